@@ -1,0 +1,104 @@
+// The 80-bit extended value (sign, 15-bit biased exponent, explicit 64-bit
+// significand) and its arithmetic, done in integers so that every result is
+// the same bit pattern on any host, compiler and optimisation level.
+//
+// Every operation rounds its exact result once to a 64-bit significand, to
+// nearest with ties to even, with gradual underflow below 2^-16382. Overflow
+// gives an infinity and raises the sticky overflow flag, as an x87 unit with
+// overflow masked would; callers that must trap test the flag.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+namespace dunmere {
+
+// Sticky exception flags, like a floating-point status word: set by the
+// operations, cleared only by the caller.
+struct FpFlags {
+  bool overflow = false;
+  bool invalid = false;
+  bool divideByZero = false;
+};
+
+class Extended {
+ public:
+  static constexpr int kBias = 16383;
+  static constexpr std::uint16_t kMaxBiasedExponent = 0x7FFF;
+
+  constexpr Extended() = default;  // +0
+
+  // The value significand × 2^(biasedExponent − 16383 − 63), as the fields
+  // of the 10-byte format hold it.
+  static constexpr Extended FromFields(bool negative, std::uint16_t biasedExponent,
+                                       std::uint64_t significand) {
+    return Extended(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                                            (biasedExponent & 0x7FFF)));
+  }
+  // The value significand × 2^(exponent − 63): the form "significand S (hex),
+  // exponent e" in which powers and constants are written down.
+  static constexpr Extended FromSignificand(std::uint64_t significand, int exponent,
+                                            bool negative = false) {
+    return FromFields(negative, static_cast<std::uint16_t>(exponent + kBias), significand);
+  }
+  static Extended FromBytes(const std::array<std::uint8_t, 10>& bytes);
+  // Exact widening: every Double, subnormal ones included, is a normal Extended.
+  static Extended FromDouble(double value);
+  static Extended FromInteger(std::uint64_t value);
+  static constexpr Extended Infinity(bool negative) {
+    return FromFields(negative, kMaxBiasedExponent, std::uint64_t{1} << 63);
+  }
+  // The x87 "indefinite" NaN, the result of an invalid operation.
+  static constexpr Extended DefaultNaN() {
+    return FromFields(true, kMaxBiasedExponent, std::uint64_t{3} << 62);
+  }
+
+  std::array<std::uint8_t, 10> Bytes() const;  // lowest byte first
+  constexpr std::uint64_t Significand() const { return significand_; }
+  constexpr std::uint16_t BiasedExponent() const { return signExponent_ & 0x7FFF; }
+  constexpr int Exponent() const { return BiasedExponent() - kBias; }
+  constexpr bool IsNegative() const { return (signExponent_ & 0x8000) != 0; }
+  constexpr bool IsZero() const { return significand_ == 0 && BiasedExponent() == 0; }
+  constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
+  constexpr bool IsNaN() const { return !IsFinite() && (significand_ << 1) != 0; }
+
+  constexpr Extended operator-() const {
+    return Extended(significand_, static_cast<std::uint16_t>(signExponent_ ^ 0x8000));
+  }
+  constexpr Extended Abs() const {
+    return Extended(significand_, static_cast<std::uint16_t>(signExponent_ & 0x7FFF));
+  }
+
+  // Same sign, exponent and significand: bit identity, unlike operator==,
+  // which follows the values (+0 == −0).
+  constexpr bool Identical(const Extended& other) const {
+    return significand_ == other.significand_ && signExponent_ == other.signExponent_;
+  }
+  friend std::partial_ordering operator<=>(const Extended& a, const Extended& b);
+  friend bool operator==(const Extended& a, const Extended& b) {
+    return (a <=> b) == std::partial_ordering::equivalent;
+  }
+
+ private:
+  constexpr Extended(std::uint64_t significand, std::uint16_t signExponent)
+      : significand_(significand), signExponent_(signExponent) {}
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t signExponent_ = 0;
+};
+
+Extended Add(Extended a, Extended b, FpFlags& flags);
+Extended Multiply(Extended a, Extended b, FpFlags& flags);
+Extended Divide(Extended a, Extended b, FpFlags& flags);
+
+// Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact, so it
+// raises no flag.
+Extended RoundToInteger(Extended a);
+
+// The store to a Double: nearest, ties to even, down to subnormal Doubles and
+// zero with the sign kept. Returns false, leaving dest unchanged, when the
+// rounded magnitude would exceed the largest Double.
+[[nodiscard]] bool TryStoreToDouble(Extended a, double& dest);
+
+}  // namespace dunmere
