@@ -1,0 +1,31 @@
+// Writing Doubles as number texts: at most 15 significant digits, positional
+// from 0.0001 up to below 10^15, otherwise scientific with a capital E.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dunmere {
+
+// A number text in fixed storage: the longest, such as
+// -4.94065645841247E-324, has 22 characters.
+class NumberText {
+ public:
+  static constexpr std::size_t kCapacity = 22;
+
+  std::string_view View() const { return {chars_.data(), size_}; }
+  void Append(char c) { chars_[size_++] = c; }
+
+ private:
+  std::array<char, kCapacity> chars_{};
+  std::size_t size_ = 0;
+};
+
+// The core, with the separator given; it cannot fail for a finite Double.
+NumberText FormatNumberText(double value, char decimalChar);
+// The same with the separator of NumberFormatSettings.
+std::string FormatNumberText(double value);
+
+}  // namespace dunmere

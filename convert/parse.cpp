@@ -1,0 +1,110 @@
+#include "parse.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "number_format.h"
+#include "pow10.h"
+
+namespace dunmere {
+namespace {
+
+constexpr std::array<Extended, 10> kDigits = [] {
+  std::array<Extended, 10> digits{};
+  for (std::uint64_t d = 1; d < 10; ++d) {
+    const int exponent = d >= 8 ? 3 : d >= 4 ? 2 : d >= 2 ? 1 : 0;
+    digits[d] = Extended::FromSignificand(d << (63 - exponent), exponent);
+  }
+  return digits;
+}();
+constexpr Extended kTen = Extended::FromSignificand(0xA000000000000000, 3);
+
+// Exponent digits are taken while the value read so far is below this; a
+// digit left over then makes the text invalid.
+constexpr int kExponentDigitCutoff = 500;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digit accumulator: A := A × 10, then A := A + d, each rounded. While
+// the digits read form an integer below 2^64 both steps are exact, so that
+// stretch runs in a machine integer with the same result.
+class DigitAccumulator {
+ public:
+  void Take(char c, FpFlags& flags) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (!wide_) {
+      if (small_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+        small_ = small_ * 10 + digit;
+        return;
+      }
+      value_ = Extended::FromInteger(small_);
+      wide_ = true;
+    }
+    value_ = Add(Multiply(value_, kTen, flags), kDigits[digit], flags);
+  }
+  Extended Value() const { return wide_ ? value_ : Extended::FromInteger(small_); }
+
+ private:
+  std::uint64_t small_ = 0;
+  Extended value_;
+  bool wide_ = false;
+};
+
+}  // namespace
+
+bool TryParseDecimalText(std::string_view text, char decimalChar, Extended& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto skipSpaces = [&] {
+    while (p != end && *p == ' ') ++p;
+  };
+
+  skipSpaces();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  FpFlags flags;
+  DigitAccumulator accumulator;
+  const char* const mantissaStart = p;
+  while (p != end && IsDigit(*p)) accumulator.Take(*p++, flags);
+  std::int64_t fractionDigits = 0;
+  if (p != end && *p == decimalChar) {
+    ++p;
+    for (; p != end && IsDigit(*p); ++p, ++fractionDigits) accumulator.Take(*p, flags);
+  }
+  if (p == mantissaStart) return false;  // neither a digit nor the separator
+
+  std::int64_t exponent = 0;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool exponentNegative = false;
+    if (p != end && (*p == '+' || *p == '-')) exponentNegative = *p++ == '-';
+    while (p != end && IsDigit(*p) && exponent < kExponentDigitCutoff) exponent = exponent * 10 + (*p++ - '0');
+    if (exponentNegative) exponent = -exponent;
+  }
+  skipSpaces();
+  if (p != end) return false;
+
+  // Every scale at or below −5120 gives zero, so a count of fraction digits
+  // beyond a million changes nothing and is capped to keep the scale an int.
+  const std::int64_t scale = exponent - std::min<std::int64_t>(fractionDigits, 1'000'000);
+  const Extended result = ScaleByPowerOfTen(accumulator.Value(), static_cast<int>(scale), flags);
+  if (flags.overflow || flags.invalid) return false;
+  value = negative ? -result : result;
+  return true;
+}
+
+bool TryParseDecimalText(std::string_view text, Extended& value) {
+  return TryParseDecimalText(text, NumberFormatSettings.DecimalChar, value);
+}
+
+Extended ParseDecimalText(std::string_view text) {
+  Extended value;
+  if (!TryParseDecimalText(text, value)) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  }
+  return value;
+}
+
+}  // namespace dunmere
