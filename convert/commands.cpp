@@ -1,0 +1,58 @@
+#include "commands.h"
+
+#include "parse.h"
+
+namespace dunmere {
+namespace {
+
+constexpr Extended kHundred = Extended::FromSignificand(0xC800000000000000, 6);
+
+// Writing the text a field already holds changes nothing in it: no change of
+// text, caret or selection.
+void WriteField(EditFields& fields, EditFields::Field field, std::string_view text) {
+  if (fields.Text(field) != text) fields.SetText(field, text);
+}
+
+void RunCommand(EditFields& fields, const ConverterDefinition& converter) {
+  if (fields.Text(converter.input).empty()) WriteField(fields, converter.input, converter.defaultText);
+  try {
+    const Extended value = ParseDecimalText(fields.Text(converter.input));
+    if (Convert(converter.direction, value) != ConversionStatus::Ok) throw EOverflow();
+    WriteField(fields, converter.output, FormatNumberText(LastResult));
+  } catch (...) {
+    // Every failure of the conversion shows the same text; what failed is not shown.
+    WriteField(fields, converter.output, kFailureText);
+  }
+}
+
+}  // namespace
+
+ConversionStatus Convert(Direction direction, Extended valueRead) {
+  // The value read goes through a Double before the computation, and the
+  // result through another before it is formatted: both roundings show in
+  // the last digits.
+  if (!TryStoreToDouble(valueRead, LastInput)) return ConversionStatus::InputOverflow;
+  FpFlags flags;  // no intermediate step can leave the extended range
+  const Extended input = Extended::FromDouble(LastInput);
+  const Extended result = direction == Direction::MmToMil
+                              ? Multiply(Divide(input, K, flags), kHundred, flags)
+                              : Divide(Multiply(K, input, flags), kHundred, flags);
+  if (!TryStoreToDouble(result, LastResult)) return ConversionStatus::ResultOverflow;
+  return ConversionStatus::Ok;
+}
+
+void Button1Click(EditFields& fields) { RunCommand(fields, kMmToMil); }
+void Button3Click(EditFields& fields) { RunCommand(fields, kMilToMm); }
+
+bool TryConvertText(const ConverterDefinition& converter, std::string_view text, char decimalChar,
+                    NumberText& result) {
+  Extended value;
+  if (!TryParseDecimalText(text.empty() ? converter.defaultText : text, decimalChar, value) ||
+      Convert(converter.direction, value) != ConversionStatus::Ok) {
+    return false;
+  }
+  result = FormatNumberText(LastResult, decimalChar);
+  return true;
+}
+
+}  // namespace dunmere

@@ -1,0 +1,88 @@
+// The two conversion commands, mm => mil and mil => mm, on a model of the
+// window's four edit fields, so that they run with or without a window.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "extended.h"
+#include "format.h"
+
+namespace dunmere {
+
+class EOverflow : public std::runtime_error {
+ public:
+  EOverflow() : std::runtime_error("Floating point overflow") {}
+};
+
+// The four edit fields: each gives its whole text and takes a new one.
+class EditFields {
+ public:
+  enum Field { Edit1, Edit2, Edit3, Edit4 };
+
+  virtual ~EditFields() = default;
+  virtual std::string Text(Field field) const = 0;
+  virtual void SetText(Field field, std::string_view text) = 0;
+};
+
+// The four fields held in memory, for running the commands without a window.
+class MemoryEditFields : public EditFields {
+ public:
+  MemoryEditFields(std::string edit1, std::string edit2, std::string edit3, std::string edit4)
+      : texts_{std::move(edit1), std::move(edit2), std::move(edit3), std::move(edit4)} {}
+
+  std::string Text(Field field) const override { return texts_[field]; }
+  void SetText(Field field, std::string_view text) override {
+    texts_[field] = text;
+    ++writes_[field];
+  }
+  // How often a field's text was replaced.
+  int Writes(Field field) const { return writes_[field]; }
+
+ private:
+  std::string texts_[4];
+  int writes_[4] = {};
+};
+
+// The value read and the result of the latest conversion of either command,
+// each as far as that conversion got. Program-wide, zero at start.
+inline double LastInput = 0.0;
+inline double LastResult = 0.0;
+
+// Millimetres per 100 mil: the Extended nearest to 2.54, 3.47 × 10^−20 below it.
+inline constexpr Extended K = Extended::FromSignificand(0xA28F5C28F5C28F5C, 1);
+
+inline constexpr std::string_view kFailureText = "false input";
+
+enum class Direction { MmToMil, MilToMm };
+
+// What the field model and the command-line converter share of a converter.
+struct ConverterDefinition {
+  Direction direction;
+  EditFields::Field input;
+  EditFields::Field output;
+  std::string_view defaultText;  // put into an empty input field
+};
+inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditFields::Edit1, EditFields::Edit2, "1"};
+inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditFields::Edit3, EditFields::Edit4, "10"};
+
+enum class ConversionStatus { Ok, InputOverflow, ResultOverflow };
+
+// The arithmetic of a conversion from the value read: store it into
+// LastInput, compute from that Double with K and 100, store into LastResult.
+// A store that overflows leaves its Double unchanged and ends the conversion.
+ConversionStatus Convert(Direction direction, Extended valueRead);
+
+// mm => mil: Edit1 (default "1") to Edit2.
+void Button1Click(EditFields& fields);
+// mil => mm: Edit3 (default "10") to Edit4.
+void Button3Click(EditFields& fields);
+
+// The whole conversion of one input text, as a converter shows it, for the
+// command-line converter: never throws. Returns false for "false input".
+bool TryConvertText(const ConverterDefinition& converter, std::string_view text, char decimalChar,
+                    NumberText& result);
+
+}  // namespace dunmere

@@ -1,0 +1,198 @@
+#include "commands.h"
+
+#include <bit>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/scoped_separator.h"
+
+namespace dunmere {
+namespace {
+
+using testing::ScopedSeparator;
+
+// The fields as the window shows them at start.
+MemoryEditFields StartFields() { return MemoryEditFields("1", "39.37", "10", "0.254"); }
+
+enum class Command { MmToMil, MilToMm };
+
+// Runs a command on fresh fields with `input` in its input field; returns
+// what its output field then shows.
+std::string RunCommand(Command command, const std::string& input) {
+  MemoryEditFields fields = StartFields();
+  if (command == Command::MmToMil) {
+    fields.SetText(EditFields::Edit1, input);
+    Button1Click(fields);
+    return fields.Text(EditFields::Edit2);
+  }
+  fields.SetText(EditFields::Edit3, input);
+  Button3Click(fields);
+  return fields.Text(EditFields::Edit4);
+}
+
+struct ConversionCase {
+  Command command;
+  std::string input;
+  std::string output;
+  char separator = '.';
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out) {
+  *out << (c.command == Command::MmToMil ? "mm=>mil " : "mil=>mm ") << '"' << c.input << "\" sep '"
+       << c.separator << '\'';
+}
+
+class Conversions : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Conversions, ShowTheExactText) {
+  const ScopedSeparator separator(GetParam().separator);
+  EXPECT_EQ(RunCommand(GetParam().command, GetParam().input), GetParam().output);
+}
+
+constexpr Command kMm = Command::MmToMil;
+constexpr Command kMil = Command::MilToMm;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordinary, Conversions,
+    ::testing::Values(
+        ConversionCase{kMm, "25.4", "1000"}, ConversionCase{kMm, "0.0254", "1"}, ConversionCase{kMm, "0.254", "10"},
+        ConversionCase{kMm, "2.54", "100"}, ConversionCase{kMm, "0.1", "3.93700787401575"},
+        ConversionCase{kMm, "1000", "39370.0787401575"}, ConversionCase{kMil, "1", "0.0254"},
+        ConversionCase{kMil, "39.37", "0.999998"}, ConversionCase{kMil, "1000", "25.4"},
+        ConversionCase{kMil, "0.01", "0.000254"}, ConversionCase{kMil, "0.001", "2.54E-5"},
+        ConversionCase{kMm, "0", "0"}, ConversionCase{kMil, "0", "0"}, ConversionCase{kMm, "-0", "0"},
+        ConversionCase{kMil, "-0", "0"}, ConversionCase{kMm, "-3.5", "-137.795275590551"},
+        ConversionCase{kMil, "-3.5", "-0.0889"}, ConversionCase{kMm, "1.5E3", "59055.1181102362"},
+        ConversionCase{kMil, "1E3", "25.4"}, ConversionCase{kMil, "2.5e-3", "6.35E-5"},
+        ConversionCase{kMm, "1E-5", "0.000393700787401575"}, ConversionCase{kMm, "1E13", "393700787401575"},
+        ConversionCase{kMm, "1E14", "3.93700787401575E15"}, ConversionCase{kMil, "4E16", "1.016E15"},
+        ConversionCase{kMm, "+7", "275.590551181102"}, ConversionCase{kMm, ".", "0"},
+        ConversionCase{kMm, "1E", "39.3700787401575"}, ConversionCase{kMm, "1,5", "false input"},
+        ConversionCase{kMil, "1,5", "false input"}, ConversionCase{kMm, "   ", "false input"},
+        ConversionCase{kMm, " 2 ", "78.740157480315"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CommaSeparator, Conversions,
+    ::testing::Values(ConversionCase{kMm, "1,5", "59,0551181102362", ','},
+                      ConversionCase{kMil, "1,5", "0,0381", ','},
+                      ConversionCase{kMm, "2.5", "false input", ','},
+                      ConversionCase{kMil, "2.5", "false input", ','}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, Conversions,
+    ::testing::Values(
+        ConversionCase{kMm, "1E306", "3.93700787401575E307"},
+        ConversionCase{kMm, "4.5661405625502819E306", "1.79769313486232E308"},
+        ConversionCase{kMm, "4.566140562550282E306", "false input"},
+        ConversionCase{kMm, "-4.566140562550282E306", "false input"},
+        ConversionCase{kMm, "1E307", "false input"}, ConversionCase{kMil, "1E308", "2.54E306"},
+        ConversionCase{kMil, "1.7976931348623157E308", "4.56614056255028E306"},
+        ConversionCase{kMil, "1.7976931348623159E308", "false input"},
+        ConversionCase{kMm, "1E309", "false input"}, ConversionCase{kMil, "1E309", "false input"},
+        ConversionCase{kMm, "1E4932", "false input"}, ConversionCase{kMil, "1E4933", "false input"},
+        ConversionCase{kMm, "1E-324", "0"}, ConversionCase{kMm, "3E-324", "1.92685601878086E-322"},
+        ConversionCase{kMm, "-3E-324", "-1.92685601878086E-322"},
+        // The value read is stored as the subnormal 2024 × 2^−1074 first.
+        ConversionCase{kMm, "1E-320", "3.93696209888597E-319"}, ConversionCase{kMil, "9E-323", "0"},
+        ConversionCase{kMil, "1E-322", "4.94065645841247E-324"}, ConversionCase{kMil, "-1E-323", "0"}));
+
+// Each of these shows another last digit when one rounding point is done
+// otherwise: the constant, the precision of the steps, either store.
+INSTANTIATE_TEST_SUITE_P(
+    RoundingPoints, Conversions,
+    ::testing::Values(ConversionCase{kMm, "2", "78.740157480315"}, ConversionCase{kMm, "24", "944.88188976378"},
+                      ConversionCase{kMm, "361", "14212.5984251969"}, ConversionCase{kMm, "2.4", "94.488188976378"},
+                      ConversionCase{kMm, "12.1", "476.377952755905"}, ConversionCase{kMm, "125", "4921.25984251968"},
+                      ConversionCase{kMil, "37.730014710471", "0.958342373645964"},
+                      ConversionCase{kMil, "383.27235775256", "9.73511788691502"},
+                      ConversionCase{kMil, "3.9235330259454", "0.0996577388590132"},
+                      ConversionCase{kMm, "12,1", "476,377952755905", ','},
+                      ConversionCase{kMil, "383,27235775256", "9,73511788691502", ','}));
+
+TEST(Defaults, EmptyInputFieldTakesTheDefaultText) {
+  MemoryEditFields fields("", "x", "", "y");
+  Button1Click(fields);
+  Button3Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit1), "1");
+  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
+  EXPECT_EQ(fields.Text(EditFields::Edit3), "10");
+  EXPECT_EQ(fields.Text(EditFields::Edit4), "0.254");
+}
+
+TEST(Defaults, StartUpFieldsAndUnchangedInputs) {
+  MemoryEditFields fields = StartFields();
+  Button1Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
+  // "mil => mm" at start computes the 0.254 that Edit4 already shows: no write at all.
+  Button3Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit4), "0.254");
+  EXPECT_EQ(fields.Writes(EditFields::Edit4), 0);
+  // The input text is never rewritten, spaces and all.
+  fields.SetText(EditFields::Edit1, " 2 ");
+  Button1Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit1), " 2 ");
+  EXPECT_EQ(fields.Writes(EditFields::Edit1), 1);
+}
+
+TEST(Sequences, SameInputTwiceWritesOnceAndOtherConverterStaysUntouched) {
+  MemoryEditFields fields("25.4", "typed by hand", "7", "also typed");
+  Button1Click(fields);
+  Button1Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit2), "1000");
+  EXPECT_EQ(fields.Writes(EditFields::Edit2), 1);
+  EXPECT_EQ(fields.Text(EditFields::Edit3), "7");
+  EXPECT_EQ(fields.Text(EditFields::Edit4), "also typed");
+  EXPECT_EQ(fields.Writes(EditFields::Edit3) + fields.Writes(EditFields::Edit4), 0);
+
+  fields.SetText(EditFields::Edit1, "1E307");
+  Button1Click(fields);
+  EXPECT_EQ(fields.Text(EditFields::Edit2), "false input");
+  fields.SetText(EditFields::Edit1, "1");
+  Button1Click(fields);  // a failed conversion leaves nothing behind
+  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
+}
+
+TEST(StoredValues, WhatEachKindOfFailureLeavesBehind) {
+  MemoryEditFields fields = StartFields();
+  const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+  const auto convert = [&](const char* text) {
+    fields.SetText(EditFields::Edit1, text);
+    Button1Click(fields);
+  };
+
+  convert("2");
+  const double input = LastInput, result = LastResult;
+  EXPECT_EQ(input, 2.0);
+
+  convert("abc");  // the parse fails: both keep their values
+  EXPECT_EQ(bits(LastInput), bits(input));
+  EXPECT_EQ(bits(LastResult), bits(result));
+
+  convert("1E309");  // the value read does not fit a Double: both keep their values
+  EXPECT_EQ(bits(LastInput), bits(input));
+  EXPECT_EQ(bits(LastResult), bits(result));
+
+  convert("1E307");  // the result does not fit: the input is stored, the result is not
+  EXPECT_EQ(LastInput, 1e307);
+  EXPECT_EQ(bits(LastResult), bits(result));
+}
+
+TEST(Convert, ReportsWhichStoreOverflowed) {
+  EXPECT_EQ(Convert(Direction::MmToMil, Extended::FromDouble(1e307)), ConversionStatus::ResultOverflow);
+  EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromSignificand(std::uint64_t{1} << 63, 1024)),
+            ConversionStatus::InputOverflow);
+  EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromDouble(1e308)), ConversionStatus::Ok);
+}
+
+TEST(TryConvertText, MatchesTheCommandsAndTakesTheDefaultForAnEmptyText) {
+  NumberText text;
+  ASSERT_TRUE(TryConvertText(kMmToMil, "", '.', text));
+  EXPECT_EQ(text.View(), "39.3700787401575");
+  ASSERT_TRUE(TryConvertText(kMilToMm, "1,5", ',', text));
+  EXPECT_EQ(text.View(), "0,0381");
+  EXPECT_FALSE(TryConvertText(kMmToMil, "1E307", '.', text));
+}
+
+}  // namespace
+}  // namespace dunmere
