@@ -185,11 +185,13 @@ inline std::string ExactDecimal(Extended value) {
     // significand × 2^shift = significand × 5^−shift / 10^−shift
     const int places = -shift;
     std::string digits = (significand * BigUint::Power(5, places)).ToDecimal();
-    if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
-    digits.insert(digits.size() - places, ".");
-    while (digits.back() == '0') digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
-    text = digits;
+    if (digits.size() <= static_cast<std::size_t>(places)) {
+      digits = std::string(places + 1 - digits.size(), '0').append(digits);
+    }
+    const std::size_t point = digits.size() - static_cast<std::size_t>(places);
+    text.append(digits, 0, point).append(1, '.').append(digits, point);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
   }
   return (value.IsNegative() ? "-" : "") + text;
 }

@@ -84,7 +84,7 @@ inline std::string Format(double value, char separator) {
     int i = 14;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i < 0) {
-      digits = "1";
+      digits.assign(1, '1');
       ++n;
     } else {
       ++digits[i];
@@ -94,13 +94,13 @@ inline std::string Format(double value, char separator) {
   const int k = static_cast<int>(digits.size());
   std::string text = value < 0 ? "-" : "";
   if (n >= -3 && n <= 15) {
-    if (n <= 0) text += "0" + std::string(1, separator) + std::string(-n, '0') + digits;
-    else if (k <= n) text += digits + std::string(n - k, '0');
-    else text += digits.substr(0, n) + separator + digits.substr(n);
+    if (n <= 0) text.append(1, '0').append(1, separator).append(-n, '0').append(digits);
+    else if (k <= n) text.append(digits).append(n - k, '0');
+    else text.append(digits, 0, n).append(1, separator).append(digits, n);
   } else {
-    text += digits.substr(0, 1);
-    if (k > 1) text += separator + digits.substr(1);
-    text += "E" + std::to_string(n - 1);
+    text.append(digits, 0, 1);
+    if (k > 1) text.append(1, separator).append(digits, 1);
+    text.append(1, 'E').append(std::to_string(n - 1));
   }
   return text;
 }
