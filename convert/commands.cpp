@@ -6,6 +6,8 @@ namespace dunmere {
 namespace {
 
 constexpr Extended kHundred = Extended::FromSignificand(0xC800000000000000, 6);
+constexpr ConstantDivisor kDivideByK(K);
+constexpr ConstantDivisor kDivideByHundred(kHundred);
 
 // Writing the text a field already holds changes nothing in it: no change of
 // text, caret or selection.
@@ -35,8 +37,8 @@ ConversionStatus Convert(Direction direction, Extended valueRead) {
   FpFlags flags;  // no intermediate step can leave the extended range
   const Extended input = Extended::FromDouble(LastInput);
   const Extended result = direction == Direction::MmToMil
-                              ? Multiply(Divide(input, K, flags), kHundred, flags)
-                              : Divide(Multiply(K, input, flags), kHundred, flags);
+                              ? Multiply(Divide(input, kDivideByK, flags), kHundred, flags)
+                              : Divide(Multiply(K, input, flags), kDivideByHundred, flags);
   if (!TryStoreToDouble(result, LastResult)) return ConversionStatus::ResultOverflow;
   return ConversionStatus::Ok;
 }

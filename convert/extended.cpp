@@ -89,6 +89,13 @@ Extended NormalizeRoundPack(bool negative, std::int32_t exponent, uint128 magnit
                    static_cast<std::uint64_t>(magnitude), flags);
 }
 
+// Both finite, non-zero and normal: the common case, which skips the tests
+// for NaNs, infinities, zeros and subnormals.
+bool BothNormal(Extended a, Extended b) {
+  const auto normal = [](Extended x) { return static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE; };
+  return normal(a) && normal(b);
+}
+
 Extended PropagateNaN(Extended a, Extended b) {
   const Extended nan = a.IsNaN() ? a : b;
   return Extended::FromFields(nan.IsNegative(), nan.BiasedExponent(),
@@ -156,16 +163,18 @@ std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
 }
 
 Extended Add(Extended a, Extended b, FpFlags& flags) {
-  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
-  if (!a.IsFinite() || !b.IsFinite()) {
-    if (!a.IsFinite() && !b.IsFinite() && a.IsNegative() != b.IsNegative()) return Invalid(flags);
-    return a.IsFinite() ? b : a;
+  if (!BothNormal(a, b)) {
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (!a.IsFinite() || !b.IsFinite()) {
+      if (!a.IsFinite() && !b.IsFinite() && a.IsNegative() != b.IsNegative()) return Invalid(flags);
+      return a.IsFinite() ? b : a;
+    }
+    if (b.IsZero()) {
+      // x + 0 is x; only −0 + −0 keeps the minus sign of a zero.
+      return a.IsZero() ? Extended::FromFields(a.IsNegative() && b.IsNegative(), 0, 0) : a;
+    }
+    if (a.IsZero()) return b;
   }
-  if (b.IsZero()) {
-    // x + 0 is x; only −0 + −0 keeps the minus sign of a zero.
-    return a.IsZero() ? Extended::FromFields(a.IsNegative() && b.IsNegative(), 0, 0) : a;
-  }
-  if (a.IsZero()) return b;
 
   Unpacked x = Unpack(a);
   Unpacked y = Unpack(b);
@@ -185,13 +194,15 @@ Extended Add(Extended a, Extended b, FpFlags& flags) {
 }
 
 Extended Multiply(Extended a, Extended b, FpFlags& flags) {
-  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
   const bool negative = a.IsNegative() != b.IsNegative();
-  if (!a.IsFinite() || !b.IsFinite()) {
-    if (a.IsZero() || b.IsZero()) return Invalid(flags);
-    return Extended::Infinity(negative);
+  if (!BothNormal(a, b)) {
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (!a.IsFinite() || !b.IsFinite()) {
+      if (a.IsZero() || b.IsZero()) return Invalid(flags);
+      return Extended::Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return Extended::FromFields(negative, 0, 0);
   }
-  if (a.IsZero() || b.IsZero()) return Extended::FromFields(negative, 0, 0);
 
   const Unpacked x = Unpack(a);
   const Unpacked y = Unpack(b);
@@ -201,39 +212,83 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   return NormalizeRoundPack(negative, x.exponent + y.exponent - Extended::kBias, product, flags);
 }
 
-Extended Divide(Extended a, Extended b, FpFlags& flags) {
-  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+namespace {
+
+struct QuotientRemainder {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+// high:low ÷ d for high < d, by the hardware (through the compiler's
+// 128-bit division).
+QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
+  const uint128 dividend = (uint128{high} << 64) | low;
+  return {static_cast<std::uint64_t>(dividend / d), static_cast<std::uint64_t>(dividend % d)};
+}
+
+// The same with the reciprocal of a normalised d, without a division.
+QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                             std::uint64_t reciprocal) {
+  const uint128 estimate = uint128{reciprocal} * high + ((uint128{high + 1} << 64) | low);
+  auto quotient = static_cast<std::uint64_t>(estimate >> 64);
+  std::uint64_t remainder = low - quotient * d;
+  if (remainder > static_cast<std::uint64_t>(estimate)) {
+    --quotient;
+    remainder += d;
+  }
+  if (remainder >= d) {
+    ++quotient;
+    remainder -= d;
+  }
+  return {quotient, remainder};
+}
+
+// a ÷ b, with b's reciprocal or, where that is 0, by the hardware. (The
+// reciprocal of a prepared divisor lies between 1 and 2^64 − 1, never 0.)
+Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& flags) {
   const bool negative = a.IsNegative() != b.IsNegative();
-  if (!a.IsFinite()) {
-    return b.IsFinite() ? Extended::Infinity(negative) : Invalid(flags);
+  if (!BothNormal(a, b)) {
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (!a.IsFinite()) return b.IsFinite() ? Extended::Infinity(negative) : Invalid(flags);
+    if (!b.IsFinite()) return Extended::FromFields(negative, 0, 0);
+    if (b.IsZero()) {
+      if (a.IsZero()) return Invalid(flags);
+      flags.divideByZero = true;
+      return Extended::Infinity(negative);
+    }
+    if (a.IsZero()) return Extended::FromFields(negative, 0, 0);
   }
-  if (!b.IsFinite()) return Extended::FromFields(negative, 0, 0);
-  if (b.IsZero()) {
-    if (a.IsZero()) return Invalid(flags);
-    flags.divideByZero = true;
-    return Extended::Infinity(negative);
-  }
-  if (a.IsZero()) return Extended::FromFields(negative, 0, 0);
 
   const Unpacked x = Unpack(a);
   const Unpacked y = Unpack(b);
-  // Scale the dividend so that the quotient has exactly 64 bits.
+  // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
+  // x ≥ y, else x·2^64.
   std::int32_t exponent = x.exponent - y.exponent + Extended::kBias;
-  uint128 dividend = uint128{x.significand} << 63;
+  std::uint64_t high = x.significand >> 1;
+  std::uint64_t low = x.significand << 63;
   if (x.significand < y.significand) {
-    dividend <<= 1;
+    high = x.significand;
+    low = 0;
     --exponent;
   }
-  const auto quotient = static_cast<std::uint64_t>(dividend / y.significand);
-  const auto remainder = static_cast<std::uint64_t>(dividend % y.significand);
+  const QuotientRemainder qr = reciprocal != 0 ? DivideWide(high, low, y.significand, reciprocal)
+                                               : DivideWide(high, low, y.significand);
   // The remainder says only where the rest lies against one half; that is
   // all that rounding, and any later denormalisation, needs of it.
   std::uint64_t extra = 0;
-  if (remainder != 0) {
-    const uint128 twice = uint128{remainder} << 1;
+  if (qr.remainder != 0) {
+    const uint128 twice = uint128{qr.remainder} << 1;
     extra = twice > y.significand ? kTopBit | 1 : twice == y.significand ? kTopBit : 1;
   }
-  return RoundPack(negative, exponent, quotient, extra, flags);
+  return RoundPack(negative, exponent, qr.quotient, extra, flags);
+}
+
+}  // namespace
+
+Extended Divide(Extended a, Extended b, FpFlags& flags) { return DivideImpl(a, b, 0, flags); }
+
+Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
+  return DivideImpl(a, b.Value(), b.Reciprocal(), flags);
 }
 
 Extended RoundToInteger(Extended a) {

@@ -88,9 +88,32 @@ class Extended {
   std::uint16_t signExponent_ = 0;
 };
 
+// A normal, finite divisor with its reciprocal prepared once, so that a
+// division by it costs two multiplications instead of a hardware division.
+// Division by it gives exactly what Divide gives: the quotient and remainder
+// are exact either way (Möller and Granlund, "Improved division by invariant
+// integers", 2011).
+class ConstantDivisor {
+ public:
+  constexpr explicit ConstantDivisor(Extended divisor)
+      : value_(divisor), reciprocal_(Reciprocal(divisor.Significand())) {}
+  constexpr Extended Value() const { return value_; }
+  constexpr std::uint64_t Reciprocal() const { return reciprocal_; }
+
+ private:
+  // floor((2^128 − 1) / d) − 2^64 for a significand d with its top bit set.
+  static constexpr std::uint64_t Reciprocal(std::uint64_t d) {
+    __extension__ using uint128 = unsigned __int128;
+    return static_cast<std::uint64_t>(((uint128{~d} << 64) | ~std::uint64_t{0}) / d);
+  }
+  Extended value_;
+  std::uint64_t reciprocal_;
+};
+
 Extended Add(Extended a, Extended b, FpFlags& flags);
 Extended Multiply(Extended a, Extended b, FpFlags& flags);
 Extended Divide(Extended a, Extended b, FpFlags& flags);
+Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags);
 
 // Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact, so it
 // raises no flag.

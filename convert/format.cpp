@@ -1,6 +1,8 @@
 #include "format.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "extended.h"
 #include "number_format.h"
@@ -16,17 +18,61 @@ constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
 // The value as 0.d1d2…dk × 10^N, rounded to at most 15 digits, without
 // trailing zeros.
 struct DecimalFigure {
-  std::uint64_t digits;  // d1…dk as an integer
-  int count;             // k
-  int exponent;          // N
+  char digits[kSignificantDigits];  // d1…dk
+  int count;                        // k
+  int exponent;                     // N
 };
+
+// "00" to "99": two digits are written per division by 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the eight digits of a value below 10^8, two at a time.
+void WriteEightDigits(std::uint32_t value, char* out) {
+  for (char* p = out + 8; p != out; value /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (value % 100)], 2);
+  }
+}
+
+// Writes the fifteen digits of a value from 10^14 to below 10^15, in two
+// halves that 32-bit arithmetic can handle.
+void WriteFifteenDigits(std::uint64_t value, char (&out)[kSignificantDigits]) {
+  char high[8];
+  WriteEightDigits(static_cast<std::uint32_t>(value / 100'000'000), high);
+  std::memcpy(out, high + 1, 7);
+  WriteEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 7);
+}
+
+// 10^n as ScaleByPowerOfTen makes it from one. The powers that Doubles need
+// are made once and kept.
+Extended PowerOfTen(int n) {
+  constexpr int kLowest = -330, kHighest = 310;
+  static const auto powers = [] {
+    std::array<Extended, kHighest - kLowest + 1> table{};
+    FpFlags flags;
+    for (int i = kLowest; i <= kHighest; ++i) {
+      table[i - kLowest] = ScaleByPowerOfTen(Extended::FromInteger(1), i, flags);
+    }
+    return table;
+  }();
+  if (n >= kLowest && n <= kHighest) return powers[n - kLowest];
+  FpFlags flags;
+  return ScaleByPowerOfTen(Extended::FromInteger(1), n, flags);
+}
 
 DecimalFigure MakeFigure(Extended magnitude) {
   FpFlags flags;  // no step here comes near the limits of the range
   // Estimate N from the binary exponent (19728 / 65536 is just below
   // log10 2); it is then the true decimal exponent or one less.
   int exponent = ((magnitude.Exponent() * 19728) >> 16) + 1;
-  if (ScaleByPowerOfTen(Extended::FromInteger(1), exponent - 1, flags) > magnitude) --exponent;
+  if (PowerOfTen(exponent - 1) > magnitude) --exponent;
 
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
   const Extended rounded = RoundToInteger(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
@@ -43,26 +89,16 @@ DecimalFigure MakeFigure(Extended magnitude) {
   // always rounds up, away from zero.
   std::uint64_t digits = figure / 1000;
   if ((figure / 100) % 10 >= 5) ++digits;
-  int count = kSignificantDigits;
-  if (digits == 1'000'000'000'000'000) {  // carried out of d1: 999…9 became 10^15
-    digits = 1;
-    count = 1;
+  if (digits == 1'000'000'000'000'000) {  // carried out of d1: 999…9 became 1 followed by zeros
+    digits /= 10;
     ++exponent;
   }
-  for (; digits % 10 == 0; digits /= 10) --count;
-  return {digits, count, exponent};
-}
-
-// Writes the decimal digits of value, most significant first; returns their count.
-int ToDigits(std::uint64_t value, char (&out)[kSignificantDigits]) {
-  char reversed[kSignificantDigits];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-  return count;
+  DecimalFigure result;
+  WriteFifteenDigits(digits, result.digits);
+  result.count = kSignificantDigits;
+  while (result.digits[result.count - 1] == '0') --result.count;
+  result.exponent = exponent;
+  return result;
 }
 
 void AppendRepeated(NumberText& text, char c, int times) {
@@ -83,11 +119,7 @@ NumberText FormatNumberText(double value, char decimalChar) {
   const int k = figure.count;
   const int n = figure.exponent;
 
-  char digits[kSignificantDigits];
-  ToDigits(figure.digits, digits);
-  const auto appendRange = [&](int from, int to) {
-    for (int i = from; i < to; ++i) text.Append(digits[i]);
-  };
+  const auto appendRange = [&](int from, int to) { text.Append(figure.digits + from, to - from); };
 
   if (n >= -3 && n <= kSignificantDigits) {
     if (n <= 0) {
@@ -112,11 +144,14 @@ NumberText FormatNumberText(double value, char decimalChar) {
     appendRange(1, k);
   }
   text.Append('E');
-  const int power = n - 1;
-  if (power < 0) text.Append('-');
-  char exponentDigits[kSignificantDigits];
-  const int exponentCount = ToDigits(static_cast<std::uint64_t>(power < 0 ? -power : power), exponentDigits);
-  for (int i = 0; i < exponentCount; ++i) text.Append(exponentDigits[i]);
+  int power = n - 1;  // below 400 in magnitude for any Double
+  if (power < 0) {
+    text.Append('-');
+    power = -power;
+  }
+  if (power >= 100) text.Append(static_cast<char>('0' + power / 100));
+  if (power >= 10) text.Append(static_cast<char>('0' + power / 10 % 10));
+  text.Append(static_cast<char>('0' + power % 10));
   return text;
 }
 

@@ -17,6 +17,9 @@ class NumberText {
 
   std::string_view View() const { return {chars_.data(), size_}; }
   void Append(char c) { chars_[size_++] = c; }
+  void Append(const char* chars, int count) {
+    for (int i = 0; i < count; ++i) chars_[size_++] = chars[i];
+  }
 
  private:
   std::array<char, kCapacity> chars_{};

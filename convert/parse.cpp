@@ -34,10 +34,12 @@ class DigitAccumulator {
   void Take(char c, FpFlags& flags) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (!wide_) {
-      if (small_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+      if (small_ <= kMostForTenfold) {
         small_ = small_ * 10 + digit;
         return;
       }
+      // The Extended steps are exact as well while the value stays below
+      // 2^64, so handing over a little early changes no bit.
       value_ = Extended::FromInteger(small_);
       wide_ = true;
     }
@@ -46,6 +48,9 @@ class DigitAccumulator {
   Extended Value() const { return wide_ ? value_ : Extended::FromInteger(small_); }
 
  private:
+  // Up to this value, small_ × 10 + 9 still fits.
+  static constexpr std::uint64_t kMostForTenfold = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+
   std::uint64_t small_ = 0;
   Extended value_;
   bool wide_ = false;
