@@ -9,6 +9,7 @@ namespace {
 __extension__ using uint128 = unsigned __int128;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDoubleInfinityBits = std::uint64_t{0x7FF} << 52;
 
 // A finite, non-zero operand with its significand normalised (top bit set);
 // the exponent is biased and may lie below 1 for subnormal operands.
@@ -277,8 +278,10 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
   // all that rounding, and any later denormalisation, needs of it.
   std::uint64_t extra = 0;
   if (qr.remainder != 0) {
-    const uint128 twice = uint128{qr.remainder} << 1;
-    extra = twice > y.significand ? kTopBit | 1 : twice == y.significand ? kTopBit : 1;
+    // Twice the remainder against the divisor; past 2^64 it is larger for sure.
+    const bool aboveHalf = (qr.remainder >> 63) != 0 || (qr.remainder << 1) > y.significand;
+    const bool half = (qr.remainder << 1) == y.significand && (qr.remainder >> 63) == 0;
+    extra = aboveHalf ? kTopBit | 1 : half ? kTopBit : 1;
   }
   return RoundPack(negative, exponent, qr.quotient, extra, flags);
 }
@@ -306,40 +309,36 @@ Extended RoundToInteger(Extended a) {
 }
 
 bool TryStoreToDouble(Extended a, double& dest) {
-  std::uint64_t sign = a.IsNegative() ? kTopBit : 0;
+  const std::uint64_t sign = a.IsNegative() ? kTopBit : 0;
   if (a.IsZero()) {
     dest = std::bit_cast<double>(sign);
     return true;
   }
   if (!a.IsFinite()) {
     const std::uint64_t payload = (a.Significand() << 1) >> 12;
-    dest = std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | payload);
+    dest = std::bit_cast<double>(sign | kDoubleInfinityBits | payload);
     return true;
   }
   const Unpacked x = Unpack(a);
-  std::int32_t exponent = x.exponent - Extended::kBias;  // of the leading bit
-  std::uint64_t fraction;
-  std::uint64_t biased;
+  const std::int32_t exponent = x.exponent - Extended::kBias;  // of the leading bit
+  std::uint64_t bits;
   if (exponent >= -1022) {
-    fraction = x.significand >> 11;  // 53 bits, leading bit included
-    RoundNearestEven(fraction, x.significand << 53);
-    if (fraction >> 53 != 0) {  // rounded up to the next power of two
-      fraction >>= 1;
-      ++exponent;
-    }
     if (exponent > 1023) return false;
-    biased = static_cast<std::uint64_t>(exponent + 1023);
-    fraction &= (std::uint64_t{1} << 52) - 1;
+    std::uint64_t fraction = x.significand >> 11;  // 53 bits, leading bit included
+    RoundNearestEven(fraction, x.significand << 53);
+    // The leading bit adds one to the exponent field, so a rounding up to the
+    // next power of two carries into it by itself.
+    bits = (static_cast<std::uint64_t>(exponent + 1022) << 52) + fraction;
+    if (bits >= kDoubleInfinityBits) return false;
   } else {
     // Subnormal Double: multiples of 2^−1074, so 11 + (−1022 − exponent)
     // bits of the significand go; rounding may lift it to the smallest normal.
     const auto shift = static_cast<std::uint32_t>(11 + (-1022 - exponent));
     const uint128 shifted = ShiftRightJam(uint128{x.significand} << 64, shift);
-    fraction = static_cast<std::uint64_t>(shifted >> 64);
-    RoundNearestEven(fraction, static_cast<std::uint64_t>(shifted));
-    biased = 0;  // a carry into bit 52 yields exponent field 1 by itself
+    bits = static_cast<std::uint64_t>(shifted >> 64);
+    RoundNearestEven(bits, static_cast<std::uint64_t>(shifted));
   }
-  dest = std::bit_cast<double>(sign | (biased << 52) | fraction);
+  dest = std::bit_cast<double>(sign | bits);
   return true;
 }
 

@@ -18,7 +18,7 @@ constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
 // The value as 0.d1d2…dk × 10^N, rounded to at most 15 digits, without
 // trailing zeros.
 struct DecimalFigure {
-  char digits[kSignificantDigits];  // d1…dk
+  char digits[2 * NumberText::kBlock];  // d1…dk, then room for block copies
   int count;                        // k
   int exponent;                     // N
 };
@@ -43,7 +43,7 @@ void WriteEightDigits(std::uint32_t value, char* out) {
 
 // Writes the fifteen digits of a value from 10^14 to below 10^15, in two
 // halves that 32-bit arithmetic can handle.
-void WriteFifteenDigits(std::uint64_t value, char (&out)[kSignificantDigits]) {
+void WriteFifteenDigits(std::uint64_t value, char* out) {
   char high[8];
   WriteEightDigits(static_cast<std::uint32_t>(value / 100'000'000), high);
   std::memcpy(out, high + 1, 7);
@@ -119,7 +119,9 @@ NumberText FormatNumberText(double value, char decimalChar) {
   const int k = figure.count;
   const int n = figure.exponent;
 
-  const auto appendRange = [&](int from, int to) { text.Append(figure.digits + from, to - from); };
+  const auto appendRange = [&](int from, int to) {
+    text.AppendFromBlock(figure.digits + from, static_cast<std::size_t>(to - from));
+  };
 
   if (n >= -3 && n <= kSignificantDigits) {
     if (n <= 0) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,19 @@ namespace dunmere {
 class NumberText {
  public:
   static constexpr std::size_t kCapacity = 22;
+  static constexpr std::size_t kBlock = 16;
 
   std::string_view View() const { return {chars_.data(), size_}; }
   void Append(char c) { chars_[size_++] = c; }
-  void Append(const char* chars, int count) {
-    for (int i = 0; i < count; ++i) chars_[size_++] = chars[i];
+  // Appends count ≤ 16 characters in one fixed-size copy: the source must
+  // have 16 readable bytes, and the storage has room for the overshoot.
+  void AppendFromBlock(const char* block, std::size_t count) {
+    std::memcpy(chars_.data() + size_, block, kBlock);
+    size_ += count;
   }
 
  private:
-  std::array<char, kCapacity> chars_{};
+  std::array<char, kCapacity + kBlock> chars_;
   std::size_t size_ = 0;
 };
 
