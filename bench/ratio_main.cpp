@@ -1,7 +1,8 @@
 // The main of every benchmark binary: runs the benchmarks as usual, then
 // prints, for each group, the time of Dunmere's own code against each peer
 // measured in the same run. Benchmarks are named "group/implementation";
-// the implementation "dunmere" is ours.
+// the implementation "dunmere" is ours. With --benchmark_repetitions, the
+// ratios compare medians.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,13 +17,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
+      // With repetitions, the median stands for the benchmark; without, its one run.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) continue;
+      const std::string name = run.run_name.function_name;
       const auto slash = name.find('/');
       if (slash == std::string::npos) continue;
       const std::string group = name.substr(0, slash);
       const std::string implementation = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      times_[group].emplace_back(implementation, run.GetAdjustedCPUTime());
+      auto& time = times_[group][implementation];
+      if (median || time == 0) time = run.GetAdjustedCPUTime();
     }
   }
 
@@ -30,11 +34,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\nTime of dunmere against each peer (below 1 is faster):\n");
     for (const auto& [group, entries] : times_) {
-      double ours = 0;
-      for (const auto& [implementation, time] : entries) {
-        if (implementation == "dunmere") ours = time;
-      }
-      if (ours == 0) continue;
+      const auto found = entries.find("dunmere");
+      if (found == entries.end()) continue;
+      const double ours = found->second;
       for (const auto& [implementation, time] : entries) {
         if (implementation == "dunmere") continue;
         std::printf("  %-24s dunmere / %-28s = %.2f x\n", group.c_str(), implementation.c_str(), ours / time);
@@ -43,7 +45,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, std::vector<std::pair<std::string, double>>> times_;
+  std::map<std::string, std::map<std::string, double>> times_;
 };
 
 }  // namespace

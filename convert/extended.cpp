@@ -294,18 +294,20 @@ Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
   return DivideImpl(a, b.Value(), b.Reciprocal(), flags);
 }
 
-Extended RoundToInteger(Extended a) {
-  if (!a.IsFinite() || a.IsZero()) return a;
+std::uint64_t RoundToUnsigned(Extended a) {
   const int exponent = a.Exponent();
-  if (exponent >= 63) return a;  // no fraction bits left
-  const bool negative = a.IsNegative();
-  if (exponent < -1) return Extended::FromFields(negative, 0, 0);  // below one half
-  const int fractionBits = 63 - exponent;  // 1 … 64
+  if (a.IsZero() || exponent < -1) return 0;  // below one half
+  if (exponent >= 63) return a.Significand();  // no fraction bits left
+  const int fractionBits = 63 - exponent;      // 1 … 64
   std::uint64_t integer = fractionBits == 64 ? 0 : a.Significand() >> fractionBits;
-  const std::uint64_t fraction = a.Significand() << (64 - fractionBits);
-  RoundNearestEven(integer, fraction);  // integer < 2^63 here, so no carry out
-  const Extended rounded = Extended::FromInteger(integer);
-  return negative ? -rounded : rounded;
+  RoundNearestEven(integer, a.Significand() << (64 - fractionBits));  // integer < 2^63: no carry out
+  return integer;
+}
+
+Extended RoundToInteger(Extended a) {
+  if (!a.IsFinite() || a.Exponent() >= 63) return a;  // already an integer
+  const Extended rounded = Extended::FromInteger(RoundToUnsigned(a));
+  return a.IsNegative() ? -rounded : rounded;
 }
 
 bool TryStoreToDouble(Extended a, double& dest) {

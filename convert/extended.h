@@ -118,6 +118,8 @@ Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags);
 // Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact, so it
 // raises no flag.
 Extended RoundToInteger(Extended a);
+// The same as a machine integer, for a finite magnitude |a| below 2^64.
+std::uint64_t RoundToUnsigned(Extended a);
 
 // The store to a Double: nearest, ties to even, down to subnormal Doubles and
 // zero with the sign kept. Returns false, leaving dest unchanged, when the

@@ -75,8 +75,7 @@ DecimalFigure MakeFigure(Extended magnitude) {
   if (PowerOfTen(exponent - 1) > magnitude) --exponent;
 
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
-  const Extended rounded = RoundToInteger(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
-  std::uint64_t figure = rounded.Significand() >> (63 - rounded.Exponent());
+  std::uint64_t figure = RoundToUnsigned(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
   while (figure >= kFigureLimit) {
     // One digit too many: drop it, rounding to nearest with ties to even.
     const std::uint64_t rest = figure % 10;

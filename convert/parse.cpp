@@ -1,6 +1,8 @@
 #include "parse.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +33,41 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // stretch runs in a machine integer with the same result.
 class DigitAccumulator {
  public:
+  // Takes the run of digits that starts at p; returns where it ends.
+  const char* TakeDigits(const char* p, const char* end, FpFlags& flags) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight digits at a time while the machine integer has room for them.
+      while (!wide_ && end - p >= 8 && small_ <= kMostForEightDigits) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (!AreEightDigits(chunk)) break;
+        small_ = small_ * 100'000'000 + EightDigitsValue(chunk);
+        p += 8;
+      }
+    }
+    for (; p != end && IsDigit(*p); ++p) Take(*p, flags);
+    return p;
+  }
+
+  Extended Value() const { return wide_ ? value_ : Extended::FromInteger(small_); }
+
+ private:
+  // Up to these values, small_ × 10 + 9 and small_ × 10^8 + 99999999 still fit.
+  static constexpr std::uint64_t kMostForTenfold = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+  static constexpr std::uint64_t kMostForEightDigits =
+      (std::numeric_limits<std::uint64_t>::max() - 99'999'999) / 100'000'000;
+
+  // Eight ASCII digits loaded lowest byte first.
+  static bool AreEightDigits(std::uint64_t chunk) {
+    return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) == 0;
+  }
+  static std::uint64_t EightDigitsValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030;
+    chunk = (chunk * 10) + (chunk >> 8);  // pairs of digits
+    return (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  }
+
   void Take(char c, FpFlags& flags) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (!wide_) {
@@ -45,11 +82,6 @@ class DigitAccumulator {
     }
     value_ = Add(Multiply(value_, kTen, flags), kDigits[digit], flags);
   }
-  Extended Value() const { return wide_ ? value_ : Extended::FromInteger(small_); }
-
- private:
-  // Up to this value, small_ × 10 + 9 still fits.
-  static constexpr std::uint64_t kMostForTenfold = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
 
   std::uint64_t small_ = 0;
   Extended value_;
@@ -72,11 +104,12 @@ bool TryParseDecimalText(std::string_view text, char decimalChar, Extended& valu
   FpFlags flags;
   DigitAccumulator accumulator;
   const char* const mantissaStart = p;
-  while (p != end && IsDigit(*p)) accumulator.Take(*p++, flags);
+  p = accumulator.TakeDigits(p, end, flags);
   std::int64_t fractionDigits = 0;
   if (p != end && *p == decimalChar) {
-    ++p;
-    for (; p != end && IsDigit(*p); ++p, ++fractionDigits) accumulator.Take(*p, flags);
+    const char* const fractionStart = ++p;
+    p = accumulator.TakeDigits(p, end, flags);
+    fractionDigits = p - fractionStart;
   }
   if (p == mantissaStart) return false;  // neither a digit nor the separator
 
