@@ -1,0 +1,27 @@
+// The application object: its title, the user's number format kept current,
+// and failures that escape an input handler shown in an error box.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+namespace dunmere {
+
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+
+  // Derived from the program file's name; captions the error box.
+  QString Title() const { return title_; }
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  void ShowFailure(const QString& message);
+
+  QString title_;
+};
+
+}  // namespace dunmere

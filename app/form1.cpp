@@ -1,0 +1,223 @@
+#include "form1.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "about_box.h"
+#include "form1_definition.h"
+#include "screen_scaling.h"
+
+namespace dunmere {
+namespace {
+
+// The face of the definition where the desktop has it, else one whose
+// character heights match it.
+QFont DefinitionFont(int height, bool bold) {
+  static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                                    ? QStringLiteral("MS Sans Serif")
+                                    : QStringLiteral("DejaVu Sans");
+  QFont font(family);
+  font.setPixelSize(-height);
+  font.setBold(bold);
+  return font;
+}
+
+QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
+  const QString text = QString::fromUtf8(control.text);
+  switch (control.kind) {
+    case ControlKind::GroupBox: {
+      auto* box = new QGroupBox(text, parent);
+      box->setFocusPolicy(Qt::NoFocus);  // reached by the arrow keys only
+      return box;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, parent);
+      label->setAutoFillBackground(true);  // opaque, in its group box's colour
+      return label;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setMaxLength(std::numeric_limits<int>::max());  // no limit of the program's own
+      if (control.skyBlue) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, QColor::fromRgb(kSkyBlue));
+        edit->setPalette(palette);
+      }
+      return edit;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(text, parent);
+      button->setAutoDefault(false);
+      button->setFocusPolicy(Qt::StrongFocus);
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kForm1Window.caption));
+
+  // Fit the definition to the screen: the window font follows the screen's
+  // resolution; everything else follows the height of "0" in that font.
+  const QScreen* screen = this->screen();
+  const int pixelsPerInch = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : kDesignedPixelsPerInch;
+  setFont(DefinitionFont(WindowFontHeightFor(kForm1Window.fontHeight, pixelsPerInch), false));
+  const int textHeight = QFontMetrics(font()).height();
+  const bool scaled = textHeight != kDesignedTextHeight;
+
+  // The controls live on a page that scrolls when the window is smaller than they need.
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
+  scrollArea_->setWidgetResizable(true);
+  auto* page = new QWidget;
+  scrollArea_->setWidget(page);
+
+  std::map<QString, QWidget*> controls{{QStringLiteral("Form1"), page}};
+  for (const ControlDefinition& control : kForm1Controls) {
+    QWidget* widget = CreateControl(control, controls.at(QString::fromUtf8(control.parent)));
+    widget->setObjectName(QString::fromUtf8(control.name));
+    if (control.font.height != 0) {
+      const int height = scaled ? ScaleFontHeight(control.font.height, pixelsPerInch, textHeight) : control.font.height;
+      widget->setFont(DefinitionFont(height, control.font.bold));
+    }
+    ControlRect rect{control.left, control.top, control.width, control.height};
+    if (scaled) rect = ScaleRect(rect, textHeight);
+    if (scaled && control.kind == ControlKind::Edit) rect.height = widget->sizeHint().height();
+    widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    if (control.kind == ControlKind::Label) widget->adjustSize();  // its size follows its caption
+    if (control.onClick != nullptr) {
+      // Bound by name, as the definition gives it.
+      const int slot = metaObject()->indexOfSlot(QByteArray(control.onClick) + "()");
+      Q_ASSERT(slot >= 0);
+      connect(widget, QMetaMethod::fromSignal(&QPushButton::clicked), this, metaObject()->method(slot));
+    }
+    controls[widget->objectName()] = widget;
+  }
+
+  Edit1 = page->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  Edit2 = page->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+  Button1 = page->findChild<QPushButton*>(QStringLiteral("Button1"));
+  GroupBox1 = page->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+  Button2 = page->findChild<QPushButton*>(QStringLiteral("Button2"));
+  Edit3 = page->findChild<QLineEdit*>(QStringLiteral("Edit3"));
+  Edit4 = page->findChild<QLineEdit*>(QStringLiteral("Edit4"));
+  Button3 = page->findChild<QPushButton*>(QStringLiteral("Button3"));
+  GroupBox2 = page->findChild<QGroupBox*>(QStringLiteral("GroupBox2"));
+  Label1 = page->findChild<QLabel*>(QStringLiteral("Label1"));
+  Label2 = page->findChild<QLabel*>(QStringLiteral("Label2"));
+  Label3 = page->findChild<QLabel*>(QStringLiteral("Label3"));
+  Label4 = page->findChild<QLabel*>(QStringLiteral("Label4"));
+  Button4 = page->findChild<QPushButton*>(QStringLiteral("Button4"));
+
+  // The window's own controls by tab order: the arrow keys walk all of
+  // them, Tab only those that take the focus (no group boxes).
+  std::vector<const ControlDefinition*> ordered;
+  for (const ControlDefinition& control : kForm1Controls) {
+    if (QString::fromUtf8(control.parent) == QStringLiteral("Form1")) ordered.push_back(&control);
+  }
+  std::ranges::sort(ordered, {}, &ControlDefinition::tabOrder);
+  QWidget* previousTabStop = nullptr;
+  for (const ControlDefinition* control : ordered) {
+    QWidget* widget = controls.at(QString::fromUtf8(control->name));
+    arrowPath_.append(widget);
+    if (control->kind == ControlKind::GroupBox) {
+      widget->installEventFilter(this);
+      continue;
+    }
+    if (control->kind == ControlKind::Button) widget->installEventFilter(this);
+    if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
+    previousTabStop = widget;
+  }
+
+  // The scroll range: the right and bottom edges of the outermost controls.
+  QRect extent;
+  for (QWidget* widget : std::as_const(arrowPath_)) extent = extent.united(widget->geometry());
+  page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scrollArea_);
+
+  move(kForm1Window.left, kForm1Window.top);
+  resize(kForm1Window.width, kForm1Window.height);
+
+  // At the first activation Edit1 has the focus with its text selected.
+  Edit1->setFocus(Qt::ActiveWindowFocusReason);
+  Edit1->selectAll();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (outerSizeFitted_) return;
+  outerSizeFitted_ = true;
+  // The definition gives the outer size; take off the frame once the desktop tells it.
+  QTimer::singleShot(0, this, [this] {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isEmpty()) resize(kForm1Window.width - frame.width(), kForm1Window.height - frame.height());
+  });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* widget = static_cast<QWidget*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+
+  // Enter presses the focused button; the window has no default button.
+  if (auto* button = qobject_cast<QPushButton*>(widget);
+      button != nullptr && plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    button->click();
+    return true;
+  }
+  // On a button or a group box the arrow keys walk the window's controls.
+  int step = 0;
+  if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) step = 1;
+  if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) step = -1;
+  const qsizetype index = arrowPath_.indexOf(widget);
+  if (step == 0 || index < 0) return QWidget::eventFilter(watched, event);
+  const qsizetype count = arrowPath_.size();
+  arrowPath_[(index + step + count) % count]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+QLineEdit* TForm1::EditFor(EditFields::Field field) const {
+  switch (field) {
+    case EditFields::Edit1: return Edit1;
+    case EditFields::Edit2: return Edit2;
+    case EditFields::Edit3: return Edit3;
+    case EditFields::Edit4: return Edit4;
+  }
+  return nullptr;
+}
+
+// Field texts are UTF-8: any character outside ASCII makes a text no number.
+std::string TForm1::Text(EditFields::Field field) const { return EditFor(field)->text().toStdString(); }
+
+void TForm1::SetText(EditFields::Field field, std::string_view text) {
+  EditFor(field)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::Button1Click() { dunmere::Button1Click(*this); }
+void TForm1::Button3Click() { dunmere::Button3Click(*this); }
+void TForm1::Button2Click() { ShowAboutBox(this); }
+void TForm1::Button4Click() { close(); }
+
+}  // namespace dunmere

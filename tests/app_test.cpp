@@ -1,0 +1,344 @@
+// The desktop program in-process, on Qt's offscreen platform, driven through
+// its real widgets.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "about_box.h"
+#include "application.h"
+#include "application_title.h"
+#include "form1.h"
+#include "number_format.h"
+#include "screen_scaling.h"
+#include "system_locale.h"
+
+namespace dunmere {
+namespace {
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadNumberFormatSettings(".");
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  TForm1& form() { return *form_; }
+  QWidget* Focus() const { return QApplication::focusWidget(); }
+
+  // Runs `inspect` on the modal window that `open` brings up, which must
+  // then close it; a modal window left open is closed after a while so that
+  // a failing test does not hang.
+  void WithModal(const std::function<void()>& open, const std::function<void(QMessageBox&)>& inspect) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen = true;
+      inspect(*box);
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    safety.start(5000);
+    open();
+    EXPECT_TRUE(seen) << "no modal window opened";
+    EXPECT_TRUE(safety.isActive()) << "the modal window did not close";
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(MainWindow, InitialStateFollowsTheDefinition) {
+  EXPECT_EQ(form().windowTitle(), "Dunmere");
+  EXPECT_EQ(form().frameGeometry().topLeft(), QPoint(490, 332));
+  EXPECT_EQ(form().frameGeometry().size(), QSize(425, 268));
+  EXPECT_EQ(form().Edit1->text(), "1");
+  EXPECT_EQ(form().Edit2->text(), "39.37");
+  EXPECT_EQ(form().Edit3->text(), "10");
+  EXPECT_EQ(form().Edit4->text(), "0.254");
+  EXPECT_EQ(Focus(), form().Edit1);
+  EXPECT_EQ(form().Edit1->selectedText(), "1");
+  EXPECT_EQ(form().Button1->text(), "mm => mil");
+  EXPECT_EQ(form().Button3->text(), "mil => mm");
+  EXPECT_EQ(form().GroupBox1->title(), "mm2mil");
+  EXPECT_EQ(form().Label2->text(), "mil");
+  EXPECT_EQ(form().Edit1->geometry(), QRect(32, 32, 121, 28));
+  EXPECT_EQ(form().Button4->geometry(), QRect(224, 192, 75, 25));
+  EXPECT_EQ(form().Edit2->palette().color(QPalette::Base), QColor(166, 202, 240));
+  EXPECT_EQ(form().Edit2->font().pixelSize(), 16);
+  EXPECT_TRUE(form().Edit2->font().bold());
+  // The labels sit inside the group boxes, right of their fields.
+  EXPECT_EQ(form().Label1->mapTo(&form(), QPoint(0, 0)), QPoint(160, 40));
+  EXPECT_EQ(form().Label3->mapTo(&form(), QPoint(0, 0)), QPoint(368, 88));
+}
+
+TEST_F(MainWindow, ConversionsByMouse) {
+  form().Edit1->setText("25.4");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "1000");
+  form().Edit3->setText("");
+  QTest::mouseClick(form().Button3, Qt::LeftButton);
+  EXPECT_EQ(form().Edit3->text(), "10");
+  EXPECT_EQ(form().Edit4->text(), "0.254");
+  form().Edit3->setText("abc");
+  QTest::mouseClick(form().Button3, Qt::LeftButton);
+  EXPECT_EQ(form().Edit4->text(), "false input");
+  EXPECT_EQ(form().Edit2->text(), "1000");  // the other converter stays as it was
+}
+
+TEST_F(MainWindow, ConversionsByKeyboard) {
+  QTest::keyClicks(Focus(), "25.4");  // replaces the selected "1"
+  EXPECT_EQ(form().Edit1->text(), "25.4");
+  QTest::keyClick(Focus(), Qt::Key_Tab);
+  QTest::keyClick(Focus(), Qt::Key_Tab);
+  ASSERT_EQ(Focus(), form().Button1);
+  QTest::keyClick(Focus(), Qt::Key_Return);
+  EXPECT_EQ(form().Edit2->text(), "1000");
+
+  form().Edit3->setText("1000");
+  form().Button3->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Focus(), Qt::Key_Space);
+  EXPECT_EQ(form().Edit4->text(), "25.4");
+
+  // Enter with a modifier presses nothing.
+  form().Edit1->setText("2.54");
+  form().Button1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Focus(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(form().Edit2->text(), "1000");
+  QTest::keyClick(Focus(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form().Edit2->text(), "100");
+}
+
+TEST_F(MainWindow, TabRingBothWaysSkipsGroupBoxesAndLabels) {
+  const std::vector<QWidget*> ring{form().Edit2, form().Button1, form().Button2, form().Edit3,
+                                   form().Edit4, form().Button3, form().Button4, form().Edit1};
+  for (QWidget* expected : ring) {
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    EXPECT_EQ(Focus(), expected) << expected->objectName().toStdString();
+  }
+  for (auto it = ring.rbegin() + 1; it != ring.rend(); ++it) {
+    QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), *it) << (*it)->objectName().toStdString();
+  }
+  QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), form().Edit1);
+  // A field reached by Tab has its whole text selected.
+  QTest::keyClick(Focus(), Qt::Key_Tab);
+  EXPECT_EQ(form().Edit2->selectedText(), "39.37");
+}
+
+TEST_F(MainWindow, ArrowKeysWalkButtonsAndGroupBoxes) {
+  form().Button1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Focus(), Qt::Key_Right);
+  EXPECT_EQ(Focus(), form().GroupBox1);
+  QTest::keyClick(Focus(), Qt::Key_Down);
+  EXPECT_EQ(Focus(), form().Button2);
+  QTest::keyClick(Focus(), Qt::Key_Up);
+  QTest::keyClick(Focus(), Qt::Key_Left);
+  EXPECT_EQ(Focus(), form().Button1);
+  form().Button4->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Focus(), Qt::Key_Right);  // wraps around
+  EXPECT_EQ(Focus(), form().Edit1);
+  // In an edit field the arrows move the caret.
+  form().Edit3->setFocus(Qt::TabFocusReason);
+  form().Edit3->setCursorPosition(0);
+  QTest::keyClick(Focus(), Qt::Key_Right);
+  EXPECT_EQ(Focus(), form().Edit3);
+  EXPECT_EQ(form().Edit3->cursorPosition(), 1);
+}
+
+TEST_F(MainWindow, EnterAndEscapeInAFieldStartNothing) {
+  form().Edit1->setText("25.4");
+  for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(form().Edit1, key);
+    EXPECT_EQ(form().Edit2->text(), "39.37");
+    EXPECT_EQ(form().Edit1->text(), "25.4");
+    EXPECT_TRUE(form().isVisible());
+  }
+}
+
+TEST_F(MainWindow, MouseClickInAFieldSelectsNothing) {
+  QTest::mouseClick(form().Edit3, Qt::LeftButton, {}, QPoint(5, 10));
+  EXPECT_EQ(Focus(), form().Edit3);
+  EXPECT_FALSE(form().Edit3->hasSelectedText());
+}
+
+TEST_F(MainWindow, FieldsHaveNoLengthLimitOfTheirOwn) {
+  const QString megabyte(1 << 20, QLatin1Char('7'));
+  form().Edit1->setText(megabyte);
+  EXPECT_EQ(form().Edit1->text().size(), megabyte.size());
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "false input");  // far beyond the range of a Double
+}
+
+TEST_F(MainWindow, CiaoEndsTheEventLoopWithExitCodeZero) {
+  QApplication::setQuitOnLastWindowClosed(true);
+  QTimer::singleShot(0, [&] { QTest::mouseClick(form().Button4, Qt::LeftButton); });
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // ciao did not end it
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(form().isVisible());
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TEST_F(MainWindow, ScrollBarsOnlyWhenTheControlsDoNotFit) {
+  const auto bars = [&] {
+    QApplication::processEvents();
+    return std::pair(form().ScrollArea()->horizontalScrollBar()->isVisible(),
+                     form().ScrollArea()->verticalScrollBar()->isVisible());
+  };
+  EXPECT_EQ(bars(), std::pair(false, false));
+  form().resize(400, 268);
+  EXPECT_EQ(bars().first, true);
+  form().resize(425, 216);
+  EXPECT_EQ(bars(), std::pair(false, true));
+  form().resize(1000, 800);  // controls keep their places and sizes
+  EXPECT_EQ(bars(), std::pair(false, false));
+  EXPECT_EQ(form().Edit1->geometry(), QRect(32, 32, 121, 28));
+  EXPECT_EQ(form().GroupBox2->geometry(), QRect(224, 8, 177, 169));
+}
+
+TEST_F(MainWindow, LocaleChangeAppliesToTheNextConversion) {
+  const QByteArray savedAll = qgetenv("LC_ALL"), savedLang = qgetenv("LANG");
+  qunsetenv("LC_ALL");
+  qputenv("LANG", "de_DE.UTF-8");
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(&form(), &change);
+  form().Edit1->setText("1,5");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "59,0551181102362");
+  qputenv("LC_ALL", savedAll);
+  qputenv("LANG", savedLang);
+  LoadNumberFormatSettings(".");
+}
+
+struct AboutClose {
+  const char* name;
+  std::function<void(QMessageBox&)> close;
+};
+
+TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
+  const AboutClose ways[] = {
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+      {"Space", [](QMessageBox& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Space); }},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+      {"click", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); }},
+      {"close box", [](QMessageBox& box) { box.close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+              [&](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle(), "Information");
+                EXPECT_EQ(box.text(), "Small tool for PCB calculation by Holbrath, v 0.1.");
+                EXPECT_EQ(box.icon(), QMessageBox::Information);
+                ASSERT_EQ(box.buttons().size(), 1);
+                EXPECT_EQ(box.focusWidget(), box.button(QMessageBox::Ok));
+                EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Ok));
+                EXPECT_TRUE(box.isModal());
+                const QRect screen = form().screen()->geometry();
+                EXPECT_LE((box.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+                way.close(box);
+              });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    EXPECT_EQ(Focus(), form().Button2);
+    EXPECT_EQ(form().Edit2->text(), "39.37");
+  }
+}
+
+TEST_F(MainWindow, MainWindowTakesNoInputWhileTheAboutBoxIsOpen) {
+  WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+            [&](QMessageBox& box) {
+              // Input as the window system delivers it, which modality filters.
+              form().Edit1->setText("25.4");
+              QWindow* window = form().windowHandle();
+              const QPoint button1 = form().Button1->mapTo(&form(), form().Button1->rect().center());
+              QTest::mouseClick(window, Qt::LeftButton, {}, button1);
+              QTest::keyClick(window, Qt::Key_Return);
+              EXPECT_EQ(form().Edit2->text(), "39.37");
+              EXPECT_TRUE(box.isVisible());
+              box.close();
+            });
+}
+
+// An object whose events fail, as an escaping failure would.
+class Failing : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("something broke");
+    return QObject::event(event);
+  }
+};
+
+TEST_F(MainWindow, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
+  Failing failing;
+  WithModal([&] {
+      QEvent event(QEvent::User);
+      QApplication::sendEvent(&failing, &event);
+    },
+    [&](QMessageBox& box) {
+      EXPECT_EQ(box.windowTitle(), static_cast<TApplication*>(qApp)->Title());
+      EXPECT_EQ(box.text(), "something broke");
+      EXPECT_EQ(box.icon(), QMessageBox::Critical);
+      QTest::keyClick(&box, Qt::Key_Return);
+    });
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "39.3700787401575");
+}
+
+TEST(ApplicationTitleRule, FromTheProgramFileName) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {{"/usr/bin/LENGTHS.EXE", "Lengths"}, {"C/Mm2Mil.Tool.exe", "Mm2mil"}, {"conv.exe", "conv"},
+               {"/opt/dunmere/bin/dunmere", "dunmere"}, {"/x/ÄBC.D", "Äbc"}, {"/x/.hidden", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path), QLocale::c()), QString::fromUtf8(c.title)) << c.path;
+  }
+  EXPECT_EQ(ApplicationTitle("/bin/IVAN", QLocale(QLocale::Turkish)), QString::fromUtf8("Ivan"));
+}
+
+TEST(ScalingRule, ControlsAndFontsFollowTheTextHeight) {
+  // At the designed height nothing changes.
+  EXPECT_EQ(ScaleRect({224, 8, 177, 169}, 13), (ControlRect{224, 8, 177, 169}));
+  // Edges are scaled, so neighbours stay neighbours: 16/13.
+  EXPECT_EQ(ScaleRect({32, 32, 121, 28}, 16), (ControlRect{39, 39, 149, 35}));
+  EXPECT_EQ(ScaleRect({56, 136, 75, 25}, 26), (ControlRect{112, 272, 150, 50}));
+  // Halves round away from zero: 5 × 13/26 = 2.5 gives 3.
+  EXPECT_EQ(MulDivRounded(5, 13, 26), 3);
+  EXPECT_EQ(MulDivRounded(-5, 13, 26), -3);
+  // The window font at 120 pixels per inch: −11 × 120/96 = −13.75 gives −14.
+  EXPECT_EQ(WindowFontHeightFor(-11, 120), -14);
+  EXPECT_EQ(WindowFontHeightFor(-11, 96), -11);
+  // Own fonts go through their point size: −16 px at 96 is 12 pt; × 16/13
+  // gives 15 pt, back to −20 px.
+  EXPECT_EQ(ScaleFontHeight(-16, 96, 16), -20);
+  EXPECT_EQ(ScaleFontHeight(-13, 96, 13), -13);
+}
+
+}  // namespace
+}  // namespace dunmere
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  dunmere::TApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);  // the tests close windows many times
+  return RUN_ALL_TESTS();
+}
