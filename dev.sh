@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-utils imagemagick
+  xvfb xauth xdotool xclip x11-utils imagemagick file
   clang libclang-rt-14-dev
   appstream desktop-file-utils
 )
@@ -42,8 +42,12 @@ case "${1:-}" in
   run)
     install_missing
     build
-    echo "The desktop window is not built yet; starting the command-line converter (mm to mil) instead."
-    exec build/bin/dunmere-convert mm2mil
+    if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+      exec build/bin/dunmere
+    fi
+    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): starting Dunmere on a virtual X server for a screenshot."
+    tools/with-xvfb.sh tools/screenshot.sh build/bin/dunmere build/dunmere-screenshot.png
+    echo "$PWD/build/dunmere-screenshot.png"
     ;;
   test)
     install_missing

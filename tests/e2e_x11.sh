@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The built desktop program in a real X server, driven only by real X input
+# events: typing, clicks, Tab and Enter; the output field read back through
+# the X clipboard, the title read from X, a screenshot saved, and "ciao"
+# ending the process with exit code 0. Run it under tools/with-xvfb.sh:
+#   tools/with-xvfb.sh tests/e2e_x11.sh build/bin/dunmere build
+set -euo pipefail
+program=$1
+outdir=$2
+for tool in xdotool xclip import; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+[[ -n $window ]] || fail "no window titled Dunmere"
+[[ $(xdotool getwindowname "$window") == Dunmere ]] || fail "title"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+# Client coordinates of the controls' centres, from the window definition.
+click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
+edit1=(92 46) edit2=(92 94) button1=(93 148) ciao=(261 204)
+
+# Reads a field's text through the clipboard, as a user would copy it.
+read_field() {
+  click "$@"
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard
+}
+
+# At start Edit1 holds the focus with its text selected: typing replaces it.
+xdotool type --delay 30 '25.4'
+click "${button1[@]}"
+[[ $(read_field "${edit2[@]}") == 1000 ]] || fail "25.4 mm should show 1000 mil"
+
+# The keyboard alone: new text in Edit1, Tab to Edit2, Tab to the button, Enter.
+click "${edit1[@]}"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 '2.54'
+xdotool key Tab Tab Return
+sleep 0.2
+[[ $(read_field "${edit2[@]}") == 100 ]] || fail "2.54 mm should show 100 mil"
+
+mkdir -p "$outdir"
+import -window "$window" "$outdir/e2e-screenshot.png"
+
+click "${ciao[@]}"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "ciao did not end the program"
+wait "$pid" && status=0 || status=$?
+[[ $status -eq 0 ]] || fail "exit code $status"
+trap - EXIT
+echo "1 passed, 0 failed"
