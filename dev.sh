@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-utils imagemagick file
+  xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev
   clang libclang-rt-14-dev
   appstream desktop-file-utils
 )

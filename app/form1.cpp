@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,10 +25,8 @@ namespace {
 // The face of the definition where the desktop has it, else one whose
 // character heights match it.
 QFont DefinitionFont(int height, bool bold) {
-  static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                                    ? QStringLiteral("MS Sans Serif")
-                                    : QStringLiteral("DejaVu Sans");
-  QFont font(family);
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
   font.setPixelSize(-height);
   font.setBold(bold);
   return font;
