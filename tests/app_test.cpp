@@ -1,5 +1,6 @@
 // The desktop program in-process, on Qt's offscreen platform, driven through
 // its real widgets.
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,7 +182,9 @@ TEST_F(MainWindow, MouseClickInAFieldSelectsNothing) {
 
 TEST_F(MainWindow, FieldsHaveNoLengthLimitOfTheirOwn) {
   const QString megabyte(1 << 20, QLatin1Char('7'));
-  form().Edit1->setText(megabyte);
+  QApplication::clipboard()->setText(megabyte);
+  form().Edit1->selectAll();
+  form().Edit1->paste();
   EXPECT_EQ(form().Edit1->text().size(), megabyte.size());
   QTest::mouseClick(form().Button1, Qt::LeftButton);
   EXPECT_EQ(form().Edit2->text(), "false input");  // far beyond the range of a Double
