@@ -31,17 +31,22 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build DIR [CMAKE OPTION...]
 build() {
-  local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+  local dir=$1
+  shift
+  local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release "$@")
   [[ ${CI:-} == true ]] && options+=(-DDUNMERE_WERROR=ON)
-  cmake -S . -B build "${options[@]}" >/dev/null
-  cmake --build build
+  cmake -S . -B "$dir" "${options[@]}" >/dev/null
+  cmake --build "$dir"
 }
+
+jobs=$(nproc)
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    build build
     if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
       exec build/bin/dunmere
     fi
@@ -51,8 +56,18 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    if command -v clang++ >/dev/null; then
+      echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
+      CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
+        -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+      ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+    fi
+    echo "== The whole suite"
+    build build
+    ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
   *)
     echo "usage: $0 run|test" >&2

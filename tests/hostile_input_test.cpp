@@ -12,6 +12,8 @@
 #include "support/printers.h"
 
 // Counts the allocations of this test program, to show that parsing makes none.
+// (GCC takes the malloc/free pairs below for mismatched ones; they are not.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocations{0};
 void* operator new(std::size_t size) {
   ++g_allocations;
