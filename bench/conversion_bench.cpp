@@ -18,14 +18,7 @@ using bench::TypedTexts;
 
 template <typename Conversion>
 void ConversionLoop(benchmark::State& state, Conversion convert) {
-  const auto& texts = TypedTexts();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    char buffer[32];
-    benchmark::DoNotOptimize(convert(texts[i], buffer));
-    benchmark::ClobberMemory();
-    i = (i + 1) % texts.size();
-  }
+  bench::CycleThrough(state, TypedTexts(), convert);
 }
 
 template <const ConverterDefinition& converter>

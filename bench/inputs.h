@@ -2,6 +2,8 @@
 // as people type them for board work, and the Doubles such conversions give.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -36,6 +38,19 @@ inline const std::vector<double>& ResultDoubles() {
     return v;
   }();
   return values;
+}
+
+// Runs `work` on the inputs in turn, one per iteration, with a scratch
+// buffer for texts; its result is kept from being optimised away.
+template <typename Input, typename Work>
+void CycleThrough(benchmark::State& state, const std::vector<Input>& inputs, Work work) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char buffer[32];
+    benchmark::DoNotOptimize(work(inputs[i], buffer));
+    benchmark::ClobberMemory();
+    i = (i + 1) % inputs.size();
+  }
 }
 
 }  // namespace dunmere::bench

@@ -17,12 +17,7 @@ using bench::TypedTexts;
 
 template <typename Parse>
 void ParseLoop(benchmark::State& state, Parse parse) {
-  const auto& texts = TypedTexts();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(parse(texts[i]));
-    i = (i + 1) % texts.size();
-  }
+  bench::CycleThrough(state, TypedTexts(), [&](const std::string& text, char*) { return parse(text); });
 }
 
 void ParseOurs(benchmark::State& state) {
@@ -47,14 +42,7 @@ void ParseFromChars(benchmark::State& state) {
 
 template <typename Format>
 void FormatLoop(benchmark::State& state, Format format) {
-  const auto& values = ResultDoubles();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    char buffer[32];
-    benchmark::DoNotOptimize(format(values[i], buffer));
-    benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
-  }
+  bench::CycleThrough(state, ResultDoubles(), format);
 }
 
 void FormatOurs(benchmark::State& state) {
