@@ -164,6 +164,19 @@ TEST_F(MainWindow, ArrowKeysWalkButtonsAndGroupBoxes) {
   EXPECT_EQ(form().Edit3->cursorPosition(), 1);
 }
 
+TEST_F(MainWindow, ActivatedAgainTheWindowKeepsItsFocusAndSelection) {
+  form().Edit3->setFocus(Qt::TabFocusReason);
+  form().Edit3->setSelection(0, 1);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  EXPECT_EQ(Focus(), form().Edit3);
+  EXPECT_EQ(form().Edit3->selectedText(), "1");
+}
+
 TEST_F(MainWindow, EnterAndEscapeInAFieldStartNothing) {
   form().Edit1->setText("25.4");
   for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
