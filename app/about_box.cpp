@@ -12,7 +12,8 @@ namespace {
 // then it has its size.
 class CentreOnScreen : public QObject {
  public:
-  CentreOnScreen(QWidget* window, const QWidget* owner) : QObject(window), window_(window), owner_(owner) {
+  CentreOnScreen(QWidget* window, const QWidget* owner)
+      : QObject(window), window_(window), owner_(owner) {
     window->installEventFilter(this);
   }
 
@@ -36,8 +37,8 @@ class CentreOnScreen : public QObject {
 }  // namespace
 
 void ShowAboutBox(QWidget* owner) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QString::fromUtf8(kAboutText),
-                  QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                  QString::fromUtf8(kAboutText), QMessageBox::Ok, owner);
   box.setObjectName(QStringLiteral("AboutBox"));
   // OK is the default button and also the one Escape presses.
   box.setDefaultButton(QMessageBox::Ok);

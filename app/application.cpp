@@ -1,8 +1,8 @@
 #include "application.h"
 
 #include <QIcon>
-#include <QPixmap>
 #include <QMessageBox>
+#include <QPixmap>
 #include <exception>
 
 #include "application_title.h"

@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Fit the definition to the screen: the window font follows the screen's
   // resolution; everything else follows the height of "0" in that font.
   const QScreen* screen = this->screen();
-  const int pixelsPerInch = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : kDesignedPixelsPerInch;
+  const int pixelsPerInch =
+      screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : kDesignedPixelsPerInch;
   setFont(DefinitionFont(WindowFontHeightFor(kForm1Window.fontHeight, pixelsPerInch), false));
   const int textHeight = QFontMetrics(font()).height();
   const bool scaled = textHeight != kDesignedTextHeight;
@@ -92,7 +93,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QWidget* widget = CreateControl(control, controls.at(QString::fromUtf8(control.parent)));
     widget->setObjectName(QString::fromUtf8(control.name));
     if (control.font.height != 0) {
-      const int height = scaled ? ScaleFontHeight(control.font.height, pixelsPerInch, textHeight) : control.font.height;
+      const int height = scaled ? ScaleFontHeight(control.font.height, pixelsPerInch, textHeight)
+                                : control.font.height;
       widget->setFont(DefinitionFont(height, control.font.bold));
     }
     ControlRect rect{control.left, control.top, control.width, control.height};
@@ -104,7 +106,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
       // Bound by name, as the definition gives it.
       const int slot = metaObject()->indexOfSlot(QByteArray(control.onClick) + "()");
       Q_ASSERT(slot >= 0);
-      connect(widget, QMetaMethod::fromSignal(&QPushButton::clicked), this, metaObject()->method(slot));
+      connect(widget, QMetaMethod::fromSignal(&QPushButton::clicked), this,
+              metaObject()->method(slot));
     }
     controls[widget->objectName()] = widget;
   }
@@ -168,7 +171,8 @@ void TForm1::showEvent(QShowEvent* event) {
   // The definition gives the outer size; take off the frame once the desktop tells it.
   QTimer::singleShot(0, this, [this] {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty()) resize(kForm1Window.width - frame.width(), kForm1Window.height - frame.height());
+    if (!frame.isEmpty())
+      resize(kForm1Window.width - frame.width(), kForm1Window.height - frame.height());
   });
 }
 
@@ -176,7 +180,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* widget = static_cast<QWidget*>(watched);
   const auto* key = static_cast<QKeyEvent*>(event);
-  const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+  const bool plain =
+      (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 
   // Enter presses the focused button; the window has no default button.
   if (auto* button = qobject_cast<QPushButton*>(widget);
@@ -191,22 +196,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const qsizetype index = arrowPath_.indexOf(widget);
   if (step == 0 || index < 0) return QWidget::eventFilter(watched, event);
   const qsizetype count = arrowPath_.size();
-  arrowPath_[(index + step + count) % count]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  arrowPath_[(index + step + count) % count]->setFocus(step > 0 ? Qt::TabFocusReason
+                                                                : Qt::BacktabFocusReason);
   return true;
 }
 
 QLineEdit* TForm1::EditFor(EditFields::Field field) const {
   switch (field) {
-    case EditFields::Edit1: return Edit1;
-    case EditFields::Edit2: return Edit2;
-    case EditFields::Edit3: return Edit3;
-    case EditFields::Edit4: return Edit4;
+    case EditFields::Edit1:
+      return Edit1;
+    case EditFields::Edit2:
+      return Edit2;
+    case EditFields::Edit3:
+      return Edit3;
+    case EditFields::Edit4:
+      return Edit4;
   }
   return nullptr;
 }
 
 // Field texts are UTF-8: any character outside ASCII makes a text no number.
-std::string TForm1::Text(EditFields::Field field) const { return EditFor(field)->text().toStdString(); }
+std::string TForm1::Text(EditFields::Field field) const {
+  return EditFor(field)->text().toStdString();
+}
 
 void TForm1::SetText(EditFields::Field field, std::string_view text) {
   EditFor(field)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

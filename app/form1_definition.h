@@ -33,12 +33,13 @@ struct ControlDefinition {
   int left, top, width, height;
   const char* text;  // caption or text
   OwnFont font;
-  bool skyBlue;     // the output fields' colour
-  int tabOrder;     // among the controls of the same parent; −1 for labels
+  bool skyBlue;         // the output fields' colour
+  int tabOrder;         // among the controls of the same parent; −1 for labels
   const char* onClick;  // the TForm1 slot that handles a click
 };
 
 // In the order of creation; later controls are drawn above earlier ones.
+// clang-format off
 inline constexpr std::array<ControlDefinition, 14> kForm1Controls{{
     // name        kind                  parent       left top  w    h    text         font         sky    tab  onClick
     {"GroupBox2", ControlKind::GroupBox, "Form1",     224, 8,   177, 169, "mil2mm",    kWindowFont, false, 8,  nullptr},
@@ -56,6 +57,7 @@ inline constexpr std::array<ControlDefinition, 14> kForm1Controls{{
     {"Button3",   ControlKind::Button,   "Form1",     264, 136, 75,  25,  "mil => mm", kButtonFont, false, 7,  "Button3Click"},
     {"Button4",   ControlKind::Button,   "Form1",     224, 192, 75,  25,  "ciao",      kWindowFont, false, 9,  "Button4Click"},
 }};
+// clang-format on
 
 // clSkyBlue: red 166, green 202, blue 240.
 inline constexpr unsigned kSkyBlue = 0xA6CAF0;

@@ -17,7 +17,9 @@ int WindowFontHeightFor(int designedHeight, int pixelsPerInch) {
 }
 
 ControlRect ScaleRect(const ControlRect& rect, int textHeight) {
-  const auto scale = [textHeight](int value) { return MulDivRounded(value, textHeight, kDesignedTextHeight); };
+  const auto scale = [textHeight](int value) {
+    return MulDivRounded(value, textHeight, kDesignedTextHeight);
+  };
   const int left = scale(rect.left);
   const int top = scale(rect.top);
   return {left, top, scale(rect.left + rect.width) - left, scale(rect.top + rect.height) - top};

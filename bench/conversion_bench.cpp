@@ -43,7 +43,8 @@ void CharConv(benchmark::State& state) {
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
     return std::to_chars(buffer, buffer + 32, mmToMil ? v / 2.54 * 100 : 2.54 * v / 100,
-                         std::chars_format::general, 15).ptr;
+                         std::chars_format::general, 15)
+        .ptr;
   });
 }
 

@@ -19,10 +19,18 @@ inline const std::vector<std::string>& TypedTexts() {
     for (int i = 0; i < 4096; ++i) {
       const double magnitude = std::uniform_real_distribution<double>(0, 2000)(rng);
       switch (i % 4) {
-        case 0: std::snprintf(buffer, sizeof buffer, "%.0f", magnitude); break;
-        case 1: std::snprintf(buffer, sizeof buffer, "%.2f", magnitude); break;
-        case 2: std::snprintf(buffer, sizeof buffer, "%.4f", magnitude / 100); break;
-        default: std::snprintf(buffer, sizeof buffer, "%.15g", magnitude); break;
+        case 0:
+          std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+          break;
+        case 1:
+          std::snprintf(buffer, sizeof buffer, "%.2f", magnitude);
+          break;
+        case 2:
+          std::snprintf(buffer, sizeof buffer, "%.4f", magnitude / 100);
+          break;
+        default:
+          std::snprintf(buffer, sizeof buffer, "%.15g", magnitude);
+          break;
       }
       v.emplace_back(buffer);
     }

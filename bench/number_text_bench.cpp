@@ -17,7 +17,8 @@ using bench::TypedTexts;
 
 template <typename Parse>
 void ParseLoop(benchmark::State& state, Parse parse) {
-  bench::CycleThrough(state, TypedTexts(), [&](const std::string& text, char*) { return parse(text); });
+  bench::CycleThrough(state, TypedTexts(),
+                      [&](const std::string& text, char*) { return parse(text); });
 }
 
 void ParseOurs(benchmark::State& state) {

@@ -24,7 +24,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto slash = name.find('/');
       if (slash == std::string::npos) continue;
       const std::string group = name.substr(0, slash);
-      const std::string implementation = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+      const std::string implementation =
+          name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
       auto& time = times_[group][implementation];
       if (median || time == 0) time = run.GetAdjustedCPUTime();
     }
@@ -39,7 +40,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double ours = found->second;
       for (const auto& [implementation, time] : entries) {
         if (implementation == "dunmere") continue;
-        std::printf("  %-24s dunmere / %-28s = %.2f x\n", group.c_str(), implementation.c_str(), ours / time);
+        std::printf("  %-24s dunmere / %-28s = %.2f x\n", group.c_str(), implementation.c_str(),
+                    ours / time);
       }
     }
   }

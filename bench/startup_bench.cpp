@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   XCloseDisplay(display);
 
   for (int which = 0; which < 2; ++which) {
-    std::printf("%-40s start-up %7.1f ms   peak memory %7ld KiB   (medians of %d runs)\n", programs[which],
-                Median(startup[which]), Median(peak[which]), runs);
+    std::printf("%-40s start-up %7.1f ms   peak memory %7ld KiB   (medians of %d runs)\n",
+                programs[which], Median(startup[which]), Median(peak[which]), runs);
   }
   std::printf("start-up: program / peer = %.2f x\n", Median(startup[0]) / Median(startup[1]));
   std::printf("peak memory: program / peer = %.2f x\n",

@@ -15,7 +15,8 @@ namespace {
 
 using dunmere::ConverterDefinition;
 
-constexpr std::string_view kUsage = "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [TEXT...]";
+constexpr std::string_view kUsage =
+    "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [TEXT...]";
 
 constexpr std::string_view kHelp =
     "Converts lengths between millimetres and mils (100 mil = 2.54 mm) exactly as the\n"
@@ -37,8 +38,8 @@ constexpr std::string_view kHelp =
     "2 for a usage error.\n";
 
 int UsageError(std::string_view message) {
-  std::fprintf(stderr, "dunmere-convert: %.*s (%.*s)\n", static_cast<int>(message.size()), message.data(),
-               static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr, "dunmere-convert: %.*s (%.*s)\n", static_cast<int>(message.size()),
+               message.data(), static_cast<int>(kUsage.size()), kUsage.data());
   return 2;
 }
 
@@ -72,7 +73,8 @@ class LineConverter {
     while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
       const char* p = buffer.data();
       const char* const end = p + count;
-      while (const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
+      while (const auto* newline = static_cast<const char*>(
+                 std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
         std::string_view line(p, static_cast<std::size_t>(newline - p));
         if (!partial.empty()) {
           partial.append(line);
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     const std::string_view option = argv[arg];
     if (option == "--help") {
-      std::printf("%.*s\n%.*s", static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kHelp.size()),
-                  kHelp.data());
+      std::printf("%.*s\n%.*s", static_cast<int>(kUsage.size()), kUsage.data(),
+                  static_cast<int>(kHelp.size()), kHelp.data());
       return 0;
     }
     if (option == "--version") {
@@ -144,7 +146,8 @@ int main(int argc, char** argv) {
 
   if (separatorGiven) {
     if (separator.size() != 1 || dunmere::DecimalCharFor(separator) != separator[0]) {
-      return UsageError("the decimal separator must be one character other than a digit or a space");
+      return UsageError(
+          "the decimal separator must be one character other than a digit or a space");
     }
     dunmere::LoadNumberFormatSettings(separator);
   } else {

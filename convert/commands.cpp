@@ -16,7 +16,8 @@ void WriteField(EditFields& fields, EditFields::Field field, std::string_view te
 }
 
 void RunCommand(EditFields& fields, const ConverterDefinition& converter) {
-  if (fields.Text(converter.input).empty()) WriteField(fields, converter.input, converter.defaultText);
+  if (fields.Text(converter.input).empty())
+    WriteField(fields, converter.input, converter.defaultText);
   try {
     const Extended value = ParseDecimalText(fields.Text(converter.input));
     if (Convert(converter.direction, value) != ConversionStatus::Ok) throw EOverflow();

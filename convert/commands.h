@@ -65,8 +65,10 @@ struct ConverterDefinition {
   EditFields::Field output;
   std::string_view defaultText;  // put into an empty input field
 };
-inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditFields::Edit1, EditFields::Edit2, "1"};
-inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditFields::Edit3, EditFields::Edit4, "10"};
+inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditFields::Edit1,
+                                              EditFields::Edit2, "1"};
+inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditFields::Edit3,
+                                              EditFields::Edit4, "10"};
 
 enum class ConversionStatus { Ok, InputOverflow, ResultOverflow };
 

@@ -33,7 +33,8 @@ Unpacked Unpack(Extended a) {
 
 int CountLeadingZeros(uint128 value) {
   const auto high = static_cast<std::uint64_t>(value >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+  return high != 0 ? std::countl_zero(high)
+                   : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
 // Shifts right, ORing every bit shifted out into the lowest bit, so that the
@@ -61,8 +62,8 @@ Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significa
                    std::uint64_t extra, FpFlags& flags) {
   if (exponent <= 0) {
     // Below the normal range: denormalise to the scale of exponent 1, then round.
-    const uint128 shifted =
-        ShiftRightJam((uint128{significand} << 64) | extra, static_cast<std::uint32_t>(1 - exponent));
+    const uint128 shifted = ShiftRightJam((uint128{significand} << 64) | extra,
+                                          static_cast<std::uint32_t>(1 - exponent));
     significand = static_cast<std::uint64_t>(shifted >> 64);
     RoundNearestEven(significand, static_cast<std::uint64_t>(shifted));
     // Rounding up into the top bit makes it the smallest normal number.
@@ -93,7 +94,9 @@ Extended NormalizeRoundPack(bool negative, std::int32_t exponent, uint128 magnit
 // Both finite, non-zero and normal: the common case, which skips the tests
 // for NaNs, infinities, zeros and subnormals.
 bool BothNormal(Extended a, Extended b) {
-  const auto normal = [](Extended x) { return static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE; };
+  const auto normal = [](Extended x) {
+    return static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE;
+  };
   return normal(a) && normal(b);
 }
 
@@ -296,11 +299,12 @@ Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
 
 std::uint64_t RoundToUnsigned(Extended a) {
   const int exponent = a.Exponent();
-  if (a.IsZero() || exponent < -1) return 0;  // below one half
+  if (a.IsZero() || exponent < -1) return 0;   // below one half
   if (exponent >= 63) return a.Significand();  // no fraction bits left
   const int fractionBits = 63 - exponent;      // 1 … 64
   std::uint64_t integer = fractionBits == 64 ? 0 : a.Significand() >> fractionBits;
-  RoundNearestEven(integer, a.Significand() << (64 - fractionBits));  // integer < 2^63: no carry out
+  // integer < 2^63 here, so rounding cannot carry out of it.
+  RoundNearestEven(integer, a.Significand() << (64 - fractionBits));
   return integer;
 }
 

@@ -19,8 +19,8 @@ constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
 // trailing zeros.
 struct DecimalFigure {
   char digits[2 * NumberText::kBlock];  // d1…dk, then room for block copies
-  int count;                        // k
-  int exponent;                     // N
+  int count;                            // k
+  int exponent;                         // N
 };
 
 // "00" to "99": two digits are written per division by 100.
@@ -75,7 +75,8 @@ DecimalFigure MakeFigure(Extended magnitude) {
   if (PowerOfTen(exponent - 1) > magnitude) --exponent;
 
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
-  std::uint64_t figure = RoundToUnsigned(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
+  std::uint64_t figure =
+      RoundToUnsigned(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
   while (figure >= kFigureLimit) {
     // One digit too many: drop it, rounding to nearest with ties to even.
     const std::uint64_t rest = figure % 10;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "number_format.h"
@@ -53,19 +53,22 @@ class DigitAccumulator {
 
  private:
   // Up to these values, small_ × 10 + 9 and small_ × 10^8 + 99999999 still fit.
-  static constexpr std::uint64_t kMostForTenfold = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+  static constexpr std::uint64_t kMostForTenfold =
+      (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
   static constexpr std::uint64_t kMostForEightDigits =
       (std::numeric_limits<std::uint64_t>::max() - 99'999'999) / 100'000'000;
 
   // Eight ASCII digits loaded lowest byte first.
   static bool AreEightDigits(std::uint64_t chunk) {
-    return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) == 0;
+    return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) ==
+           0;
   }
   static std::uint64_t EightDigitsValue(std::uint64_t chunk) {
     chunk -= 0x3030303030303030;
     chunk = (chunk * 10) + (chunk >> 8);  // pairs of digits
     return (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+            (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
   }
 
   void Take(char c, FpFlags& flags) {
@@ -118,7 +121,8 @@ bool TryParseDecimalText(std::string_view text, char decimalChar, Extended& valu
     ++p;
     bool exponentNegative = false;
     if (p != end && (*p == '+' || *p == '-')) exponentNegative = *p++ == '-';
-    while (p != end && IsDigit(*p) && exponent < kExponentDigitCutoff) exponent = exponent * 10 + (*p++ - '0');
+    while (p != end && IsDigit(*p) && exponent < kExponentDigitCutoff)
+      exponent = exponent * 10 + (*p++ - '0');
     if (exponentNegative) exponent = -exponent;
   }
   skipSpaces();

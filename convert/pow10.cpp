@@ -11,7 +11,8 @@ template <std::size_t size>
 constexpr std::array<ConstantDivisor, size> Divisors(const std::array<Extended, size>& table) {
   return [&]<std::size_t... i>(std::index_sequence<i...>) {
     return std::array<ConstantDivisor, size>{ConstantDivisor(table[i])...};
-  }(std::make_index_sequence<size>());
+  }
+  (std::make_index_sequence<size>());
 }
 
 constexpr auto kPow10Divisors = Divisors(Pow10Table);

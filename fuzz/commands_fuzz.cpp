@@ -17,14 +17,17 @@ namespace {
 #if DUNMERE_HAVE_X87
 // The conversion on the unit: parse, store to a Double, two operations with
 // K, store again, format; overflow of either store is "false input".
-std::string X87Conversion(const dunmere::ConverterDefinition& converter, std::string_view text, char separator) {
+std::string X87Conversion(const dunmere::ConverterDefinition& converter, std::string_view text,
+                          char separator) {
   dunmere::Extended read;
-  if (!dunmere::x87::Parse(text.empty() ? converter.defaultText : text, separator, read)) return "false input";
+  if (!dunmere::x87::Parse(text.empty() ? converter.defaultText : text, separator, read))
+    return "false input";
   const auto input = dunmere::x87::StoreToDouble(read);
   if (input.overflow) return "false input";
   volatile long double stored = input.value;
   const long double k = dunmere::x87::ToLongDouble(dunmere::K);
-  volatile long double result = converter.direction == dunmere::Direction::MmToMil ? stored / k : k * stored;
+  volatile long double result =
+      converter.direction == dunmere::Direction::MmToMil ? stored / k : k * stored;
   result = converter.direction == dunmere::Direction::MmToMil ? result * 100 : result / 100;
   const auto output = dunmere::x87::StoreToDouble(dunmere::x87::FromLongDouble(result));
   if (output.overflow) return "false input";
@@ -42,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string texts[4];
   int field = 0;
   for (std::size_t i = 1; i < size; ++i) {
-    if (data[i] == '\n' && field < 3) ++field;
-    else texts[field].push_back(static_cast<char>(data[i]));
+    if (data[i] == '\n' && field < 3)
+      ++field;
+    else
+      texts[field].push_back(static_cast<char>(data[i]));
   }
   dunmere::LoadNumberFormatSettings(std::string_view(&separator, 1));
   dunmere::MemoryEditFields fields(texts[0], texts[1], texts[2], texts[3]);
@@ -52,16 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string input = texts[converter.input];
   const std::string shownInput = fields.Text(converter.input);
-  FUZZ_CHECK(shownInput == (input.empty() ? std::string(converter.defaultText) : input), "input field changed");
-  for (auto other : {dunmere::EditFields::Edit1, dunmere::EditFields::Edit2, dunmere::EditFields::Edit3,
-                     dunmere::EditFields::Edit4}) {
+  FUZZ_CHECK(shownInput == (input.empty() ? std::string(converter.defaultText) : input),
+             "input field changed");
+  for (auto other : {dunmere::EditFields::Edit1, dunmere::EditFields::Edit2,
+                     dunmere::EditFields::Edit3, dunmere::EditFields::Edit4}) {
     if (other == converter.input || other == converter.output) continue;
-    FUZZ_CHECK(fields.Text(other) == texts[other] && fields.Writes(other) == 0, "other converter touched");
+    FUZZ_CHECK(fields.Text(other) == texts[other] && fields.Writes(other) == 0,
+               "other converter touched");
   }
   const std::string output = fields.Text(converter.output);
   dunmere::Extended value;
-  FUZZ_CHECK(output == "false input" || dunmere::TryParseDecimalText(output, separator, value), "output %s",
-             output.c_str());
+  FUZZ_CHECK(output == "false input" || dunmere::TryParseDecimalText(output, separator, value),
+             "output %s", output.c_str());
 #if DUNMERE_HAVE_X87
   const std::string expected = X87Conversion(converter, input, separator);
   FUZZ_CHECK(output == expected, "shows %s, x87 unit %s", output.c_str(), expected.c_str());

@@ -43,7 +43,8 @@ class MainWindow : public ::testing::Test {
   // Runs `inspect` on the modal window that `open` brings up, which must
   // then close it; a modal window left open is closed after a while so that
   // a failing test does not hang.
-  void WithModal(const std::function<void()>& open, const std::function<void(QMessageBox&)>& inspect) {
+  void WithModal(const std::function<void()>& open,
+                 const std::function<void(QMessageBox&)>& inspect) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -253,7 +254,8 @@ TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
       {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
       {"Space", [](QMessageBox& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Space); }},
       {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-      {"click", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); }},
+      {"click",
+       [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); }},
       {"close box", [](QMessageBox& box) { box.close(); }},
   };
   for (const auto& way : ways) {
@@ -284,7 +286,8 @@ TEST_F(MainWindow, MainWindowTakesNoInputWhileTheAboutBoxIsOpen) {
               // Input as the window system delivers it, which modality filters.
               form().Edit1->setText("25.4");
               QWindow* window = form().windowHandle();
-              const QPoint button1 = form().Button1->mapTo(&form(), form().Button1->rect().center());
+              const QPoint button1 =
+                  form().Button1->mapTo(&form(), form().Button1->rect().center());
               QTest::mouseClick(window, Qt::LeftButton, {}, button1);
               QTest::keyClick(window, Qt::Key_Return);
               EXPECT_EQ(form().Edit2->text(), "39.37");
@@ -304,16 +307,17 @@ class Failing : public QObject {
 
 TEST_F(MainWindow, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
   Failing failing;
-  WithModal([&] {
-      QEvent event(QEvent::User);
-      QApplication::sendEvent(&failing, &event);
-    },
-    [&](QMessageBox& box) {
-      EXPECT_EQ(box.windowTitle(), static_cast<TApplication*>(qApp)->Title());
-      EXPECT_EQ(box.text(), "something broke");
-      EXPECT_EQ(box.icon(), QMessageBox::Critical);
-      QTest::keyClick(&box, Qt::Key_Return);
-    });
+  WithModal(
+      [&] {
+        QEvent event(QEvent::User);
+        QApplication::sendEvent(&failing, &event);
+      },
+      [&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), static_cast<TApplication*>(qApp)->Title());
+        EXPECT_EQ(box.text(), "something broke");
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        QTest::keyClick(&box, Qt::Key_Return);
+      });
   QTest::mouseClick(form().Button1, Qt::LeftButton);
   EXPECT_EQ(form().Edit2->text(), "39.3700787401575");
 }
@@ -322,10 +326,15 @@ TEST(ApplicationTitleRule, FromTheProgramFileName) {
   const struct {
     const char* path;
     const char* title;
-  } cases[] = {{"/usr/bin/LENGTHS.EXE", "Lengths"}, {"C/Mm2Mil.Tool.exe", "Mm2mil"}, {"conv.exe", "conv"},
-               {"/opt/dunmere/bin/dunmere", "dunmere"}, {"/x/ÄBC.D", "Äbc"}, {"/x/.hidden", ""}};
+  } cases[] = {{"/usr/bin/LENGTHS.EXE", "Lengths"},
+               {"C/Mm2Mil.Tool.exe", "Mm2mil"},
+               {"conv.exe", "conv"},
+               {"/opt/dunmere/bin/dunmere", "dunmere"},
+               {"/x/ÄBC.D", "Äbc"},
+               {"/x/.hidden", ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path), QLocale::c()), QString::fromUtf8(c.title)) << c.path;
+    EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path), QLocale::c()), QString::fromUtf8(c.title))
+        << c.path;
   }
   EXPECT_EQ(ApplicationTitle("/bin/IVAN", QLocale(QLocale::Turkish)), QString::fromUtf8("Ivan"));
 }

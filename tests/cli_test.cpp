@@ -18,7 +18,8 @@ ProcessResult Convert(const std::vector<std::string>& arguments, const std::stri
 
 TEST(CommandLine, TextArgumentsConvertAsTypedIntoTheField) {
   const auto result = Convert({"mm2mil", "25.4", "", " 2 ", "1E307", "-3.5"});
-  EXPECT_EQ(result.out, "1000\n39.3700787401575\n78.740157480315\nfalse input\n-137.795275590551\n");
+  EXPECT_EQ(result.out,
+            "1000\n39.3700787401575\n78.740157480315\nfalse input\n-137.795275590551\n");
   EXPECT_EQ(result.exitCode, 1);
 
   const auto ok = Convert({"mil2mm", "", "39.37"});
@@ -49,18 +50,24 @@ TEST(CommandLine, LinesOfAMillionDigitsAcrossReadBuffers) {
 }
 
 TEST(CommandLine, DecimalSeparatorFromTheLocaleOrTheOption) {
-  EXPECT_EQ(Convert({"mm2mil", "1,5", "1.5"}, "", {"LANG=de_DE.UTF-8"}).out, "59,0551181102362\nfalse input\n");
+  EXPECT_EQ(Convert({"mm2mil", "1,5", "1.5"}, "", {"LANG=de_DE.UTF-8"}).out,
+            "59,0551181102362\nfalse input\n");
   EXPECT_EQ(Convert({"mm2mil", "1,5"}, "", {"LANG=en_US.UTF-8", "LC_NUMERIC=fr_FR.UTF-8"}).out,
             "59,0551181102362\n");
-  EXPECT_EQ(Convert({"mm2mil", "1.5"}, "", {"LANG=de_DE.UTF-8", "LC_ALL=C"}).out, "59.0551181102362\n");
-  EXPECT_EQ(Convert({"--decimal-separator", ",", "mil2mm", "1,5"}, "", {"LANG=en_US.UTF-8"}).out, "0,0381\n");
-  EXPECT_EQ(Convert({"--decimal-separator=.", "mil2mm"}, "1.5\n", {"LANG=de_DE.UTF-8"}).out, "0.0381\n");
+  EXPECT_EQ(Convert({"mm2mil", "1.5"}, "", {"LANG=de_DE.UTF-8", "LC_ALL=C"}).out,
+            "59.0551181102362\n");
+  EXPECT_EQ(Convert({"--decimal-separator", ",", "mil2mm", "1,5"}, "", {"LANG=en_US.UTF-8"}).out,
+            "0,0381\n");
+  EXPECT_EQ(Convert({"--decimal-separator=.", "mil2mm"}, "1.5\n", {"LANG=de_DE.UTF-8"}).out,
+            "0.0381\n");
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineOnStandardError) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--frobnicate", "mm2mil"}, {"inch2mm", "1"}, {"--decimal-separator", ",,", "mm2mil"},
-        {"--decimal-separator", "5", "mm2mil"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                    {"--frobnicate", "mm2mil"},
+                                                    {"inch2mm", "1"},
+                                                    {"--decimal-separator", ",,", "mm2mil"},
+                                                    {"--decimal-separator", "5", "mm2mil"}}) {
     const auto result = Convert(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");

@@ -56,28 +56,30 @@ constexpr Command kMil = Command::MilToMm;
 INSTANTIATE_TEST_SUITE_P(
     Ordinary, Conversions,
     ::testing::Values(
-        ConversionCase{kMm, "25.4", "1000"}, ConversionCase{kMm, "0.0254", "1"}, ConversionCase{kMm, "0.254", "10"},
-        ConversionCase{kMm, "2.54", "100"}, ConversionCase{kMm, "0.1", "3.93700787401575"},
+        ConversionCase{kMm, "25.4", "1000"}, ConversionCase{kMm, "0.0254", "1"},
+        ConversionCase{kMm, "0.254", "10"}, ConversionCase{kMm, "2.54", "100"},
+        ConversionCase{kMm, "0.1", "3.93700787401575"},
         ConversionCase{kMm, "1000", "39370.0787401575"}, ConversionCase{kMil, "1", "0.0254"},
         ConversionCase{kMil, "39.37", "0.999998"}, ConversionCase{kMil, "1000", "25.4"},
         ConversionCase{kMil, "0.01", "0.000254"}, ConversionCase{kMil, "0.001", "2.54E-5"},
-        ConversionCase{kMm, "0", "0"}, ConversionCase{kMil, "0", "0"}, ConversionCase{kMm, "-0", "0"},
-        ConversionCase{kMil, "-0", "0"}, ConversionCase{kMm, "-3.5", "-137.795275590551"},
-        ConversionCase{kMil, "-3.5", "-0.0889"}, ConversionCase{kMm, "1.5E3", "59055.1181102362"},
-        ConversionCase{kMil, "1E3", "25.4"}, ConversionCase{kMil, "2.5e-3", "6.35E-5"},
-        ConversionCase{kMm, "1E-5", "0.000393700787401575"}, ConversionCase{kMm, "1E13", "393700787401575"},
-        ConversionCase{kMm, "1E14", "3.93700787401575E15"}, ConversionCase{kMil, "4E16", "1.016E15"},
-        ConversionCase{kMm, "+7", "275.590551181102"}, ConversionCase{kMm, ".", "0"},
-        ConversionCase{kMm, "1E", "39.3700787401575"}, ConversionCase{kMm, "1,5", "false input"},
-        ConversionCase{kMil, "1,5", "false input"}, ConversionCase{kMm, "   ", "false input"},
-        ConversionCase{kMm, " 2 ", "78.740157480315"}));
+        ConversionCase{kMm, "0", "0"}, ConversionCase{kMil, "0", "0"},
+        ConversionCase{kMm, "-0", "0"}, ConversionCase{kMil, "-0", "0"},
+        ConversionCase{kMm, "-3.5", "-137.795275590551"}, ConversionCase{kMil, "-3.5", "-0.0889"},
+        ConversionCase{kMm, "1.5E3", "59055.1181102362"}, ConversionCase{kMil, "1E3", "25.4"},
+        ConversionCase{kMil, "2.5e-3", "6.35E-5"},
+        ConversionCase{kMm, "1E-5", "0.000393700787401575"},
+        ConversionCase{kMm, "1E13", "393700787401575"},
+        ConversionCase{kMm, "1E14", "3.93700787401575E15"},
+        ConversionCase{kMil, "4E16", "1.016E15"}, ConversionCase{kMm, "+7", "275.590551181102"},
+        ConversionCase{kMm, ".", "0"}, ConversionCase{kMm, "1E", "39.3700787401575"},
+        ConversionCase{kMm, "1,5", "false input"}, ConversionCase{kMil, "1,5", "false input"},
+        ConversionCase{kMm, "   ", "false input"}, ConversionCase{kMm, " 2 ", "78.740157480315"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    CommaSeparator, Conversions,
-    ::testing::Values(ConversionCase{kMm, "1,5", "59,0551181102362", ','},
-                      ConversionCase{kMil, "1,5", "0,0381", ','},
-                      ConversionCase{kMm, "2.5", "false input", ','},
-                      ConversionCase{kMil, "2.5", "false input", ','}));
+INSTANTIATE_TEST_SUITE_P(CommaSeparator, Conversions,
+                         ::testing::Values(ConversionCase{kMm, "1,5", "59,0551181102362", ','},
+                                           ConversionCase{kMil, "1,5", "0,0381", ','},
+                                           ConversionCase{kMm, "2.5", "false input", ','},
+                                           ConversionCase{kMil, "2.5", "false input", ','}));
 
 INSTANTIATE_TEST_SUITE_P(
     Range, Conversions,
@@ -95,15 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{kMm, "-3E-324", "-1.92685601878086E-322"},
         // The value read is stored as the subnormal 2024 × 2^−1074 first.
         ConversionCase{kMm, "1E-320", "3.93696209888597E-319"}, ConversionCase{kMil, "9E-323", "0"},
-        ConversionCase{kMil, "1E-322", "4.94065645841247E-324"}, ConversionCase{kMil, "-1E-323", "0"}));
+        ConversionCase{kMil, "1E-322", "4.94065645841247E-324"},
+        ConversionCase{kMil, "-1E-323", "0"}));
 
 // Each of these shows another last digit when one rounding point is done
 // otherwise: the constant, the precision of the steps, either store.
 INSTANTIATE_TEST_SUITE_P(
     RoundingPoints, Conversions,
-    ::testing::Values(ConversionCase{kMm, "2", "78.740157480315"}, ConversionCase{kMm, "24", "944.88188976378"},
-                      ConversionCase{kMm, "361", "14212.5984251969"}, ConversionCase{kMm, "2.4", "94.488188976378"},
-                      ConversionCase{kMm, "12.1", "476.377952755905"}, ConversionCase{kMm, "125", "4921.25984251968"},
+    ::testing::Values(ConversionCase{kMm, "2", "78.740157480315"},
+                      ConversionCase{kMm, "24", "944.88188976378"},
+                      ConversionCase{kMm, "361", "14212.5984251969"},
+                      ConversionCase{kMm, "2.4", "94.488188976378"},
+                      ConversionCase{kMm, "12.1", "476.377952755905"},
+                      ConversionCase{kMm, "125", "4921.25984251968"},
                       ConversionCase{kMil, "37.730014710471", "0.958342373645964"},
                       ConversionCase{kMil, "383.27235775256", "9.73511788691502"},
                       ConversionCase{kMil, "3.9235330259454", "0.0996577388590132"},
@@ -179,7 +185,8 @@ TEST(StoredValues, WhatEachKindOfFailureLeavesBehind) {
 }
 
 TEST(Convert, ReportsWhichStoreOverflowed) {
-  EXPECT_EQ(Convert(Direction::MmToMil, Extended::FromDouble(1e307)), ConversionStatus::ResultOverflow);
+  EXPECT_EQ(Convert(Direction::MmToMil, Extended::FromDouble(1e307)),
+            ConversionStatus::ResultOverflow);
   EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromSignificand(std::uint64_t{1} << 63, 1024)),
             ConversionStatus::InputOverflow);
   EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromDouble(1e308)), ConversionStatus::Ok);

@@ -31,7 +31,8 @@ long CaseCount() {
 }
 
 TEST(ExtendedKnownValues, ConstantKIsNearestTo254WithItsExactValue) {
-  const std::array<std::uint8_t, 10> bytes{0x5C, 0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xA2, 0x00, 0x40};
+  const std::array<std::uint8_t, 10> bytes{0x5C, 0x8F, 0xC2, 0xF5, 0x28,
+                                           0x5C, 0x8F, 0xA2, 0x00, 0x40};
   EXPECT_TRUE(Extended::FromBytes(bytes).Identical(kK));
   EXPECT_EQ(kK.Bytes(), bytes);
   EXPECT_TRUE(NearestExtended("254", -2).Identical(kK));
@@ -39,8 +40,10 @@ TEST(ExtendedKnownValues, ConstantKIsNearestTo254WithItsExactValue) {
 }
 
 TEST(ExtendedKnownValues, NearestToDecimalNumbers) {
-  EXPECT_TRUE(NearestExtended("254", -1).Identical(Extended::FromSignificand(0xCB33333333333333, 4)));
-  EXPECT_TRUE(NearestExtended("1", -1).Identical(Extended::FromSignificand(0xCCCCCCCCCCCCCCCD, -4)));
+  EXPECT_TRUE(
+      NearestExtended("254", -1).Identical(Extended::FromSignificand(0xCB33333333333333, 4)));
+  EXPECT_TRUE(
+      NearestExtended("1", -1).Identical(Extended::FromSignificand(0xCCCCCCCCCCCCCCCD, -4)));
   // 25.4 is one rounded division away from 254.
   FpFlags flags;
   EXPECT_TRUE(Divide(Extended::FromInteger(254), Extended::FromInteger(10), flags)
@@ -65,11 +68,14 @@ TEST(ExtendedKnownValues, LargestFiniteValueAndOverflowBeyondIt) {
 TEST(ExtendedKnownValues, GradualUnderflowReachesTheSmallestSubnormal) {
   FpFlags flags;
   const Extended smallest = Extended::FromFields(false, 0, 1);  // 2^−16445
-  EXPECT_TRUE(Divide(smallest, Extended::FromInteger(2), flags).Identical(Extended()));  // tie to even: 0
+  EXPECT_TRUE(
+      Divide(smallest, Extended::FromInteger(2), flags).Identical(Extended()));  // tie to even: 0
   EXPECT_TRUE(Divide(Extended::FromInteger(3).Abs(), Extended::FromInteger(2), flags)
                   .Identical(Extended::FromSignificand(0xC000000000000000, 0)));
-  const Extended threeHalvesOfSmallest = Multiply(smallest, Extended::FromSignificand(0xC000000000000000, 0), flags);
-  EXPECT_TRUE(threeHalvesOfSmallest.Identical(Extended::FromFields(false, 0, 2)));  // 1.5 ties up to 2
+  const Extended threeHalvesOfSmallest =
+      Multiply(smallest, Extended::FromSignificand(0xC000000000000000, 0), flags);
+  EXPECT_TRUE(
+      threeHalvesOfSmallest.Identical(Extended::FromFields(false, 0, 2)));  // 1.5 ties up to 2
   EXPECT_FALSE(flags.overflow);
 }
 
@@ -81,21 +87,25 @@ TEST(ExtendedKnownValues, StoreToDoubleAtTheBoundaries) {
     std::uint64_t bits;
   } cases[] = {
       // 2^1024 − 2^970, the midpoint between the largest Double and 2^1024, ties upwards.
-      {"midpoint above the largest Double", Extended::FromSignificand(0xFFFFFFFFFFFFFC00, 1023), false, 0},
-      {"just below that midpoint", Extended::FromSignificand(0xFFFFFFFFFFFFFBFF, 1023), true, 0x7FEFFFFFFFFFFFFF},
+      {"midpoint above the largest Double", Extended::FromSignificand(0xFFFFFFFFFFFFFC00, 1023),
+       false, 0},
+      {"just below that midpoint", Extended::FromSignificand(0xFFFFFFFFFFFFFBFF, 1023), true,
+       0x7FEFFFFFFFFFFFFF},
       {"2^−1075 ties to zero", Extended::FromSignificand(std::uint64_t{1} << 63, -1075), true, 0},
-      {"just above 2^−1075", Extended::FromSignificand((std::uint64_t{1} << 63) + 1, -1075), true, 1},
+      {"just above 2^−1075", Extended::FromSignificand((std::uint64_t{1} << 63) + 1, -1075), true,
+       1},
       {"negative, 1.5 × 2^−1074", Extended::FromSignificand(0xC000000000000000, -1074, true), true,
        0x8000000000000002},
-      {"rounds up to the smallest normal", Extended::FromSignificand(0xFFFFFFFFFFFFFFFF, -1023), true,
-       0x0010000000000000},
+      {"rounds up to the smallest normal", Extended::FromSignificand(0xFFFFFFFFFFFFFFFF, -1023),
+       true, 0x0010000000000000},
       {"negative zero", -Extended(), true, 0x8000000000000000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     double stored = 42.0;
     EXPECT_EQ(TryStoreToDouble(c.value, stored), c.stores);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), c.stores ? c.bits : std::bit_cast<std::uint64_t>(42.0));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
+              c.stores ? c.bits : std::bit_cast<std::uint64_t>(42.0));
   }
 }
 
@@ -106,7 +116,8 @@ TEST(ExtendedKnownValues, WideningIsExactForEveryKindOfDouble) {
   } cases[] = {
       {1.0, Extended::FromSignificand(std::uint64_t{1} << 63, 0)},
       {-0.0, -Extended()},
-      {std::numeric_limits<double>::denorm_min(), Extended::FromSignificand(std::uint64_t{1} << 63, -1074)},
+      {std::numeric_limits<double>::denorm_min(),
+       Extended::FromSignificand(std::uint64_t{1} << 63, -1074)},
       {std::numeric_limits<double>::max(), Extended::FromSignificand(0xFFFFFFFFFFFFF800, 1023)},
       {2.54, Extended::FromSignificand(0xA28F5C28F5C29000, 1)},
   };
@@ -122,10 +133,17 @@ TEST(ExtendedKnownValues, RoundToIntegerTiesToEvenAndKeepsTheSign) {
   const struct {
     double value;
     double expected;
-  } cases[] = {{0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-2.5, -2.0}, {-0.3, -0.0},
-               {0.49999999999999994, 0.0}, {4503599627370495.5, 4503599627370496.0}, {1e300, 1e300}};
+  } cases[] = {{0.5, 0.0},
+               {1.5, 2.0},
+               {2.5, 2.0},
+               {-2.5, -2.0},
+               {-0.3, -0.0},
+               {0.49999999999999994, 0.0},
+               {4503599627370495.5, 4503599627370496.0},
+               {1e300, 1e300}};
   for (const auto& c : cases) {
-    EXPECT_TRUE(RoundToInteger(Extended::FromDouble(c.value)).Identical(Extended::FromDouble(c.expected)))
+    EXPECT_TRUE(
+        RoundToInteger(Extended::FromDouble(c.value)).Identical(Extended::FromDouble(c.expected)))
         << c.value;
   }
 }
@@ -155,9 +173,15 @@ std::pair<Extended, Extended> Operands(ExtendedGenerator& gen, Operation operati
   if (pick <= 4) return {gen.Uniform(), gen.Uniform()};
   int target;  // where the exponent of the result should land
   switch (gen.Uniform(0, 3)) {
-    case 0: target = gen.Uniform(-16446 - 2, -16382 + 2); break;  // subnormal results
-    case 1: target = gen.Uniform(16383 - 2, 16383 + 1); break;     // at the largest finite value
-    default: target = gen.Uniform(-200, 200); break;
+    case 0:
+      target = gen.Uniform(-16446 - 2, -16382 + 2);
+      break;  // subnormal results
+    case 1:
+      target = gen.Uniform(16383 - 2, 16383 + 1);
+      break;  // at the largest finite value
+    default:
+      target = gen.Uniform(-200, 200);
+      break;
   }
   if (operation == Operation::kAdd) {
     // A close exponent makes ties (difference 64), cancellation (0 or 1) and sticky bits.
@@ -202,9 +226,10 @@ TEST_P(ExtendedVersusX87, EveryResultAndOverflowFlagMatches) {
     subnormals += expected.value.BiasedExponent() == 0 && !expected.value.IsZero();
     if (!ours.Identical(expected.value) || flags.overflow != expected.overflow) {
       if (++mismatches <= 10) {
-        ADD_FAILURE() << ::testing::PrintToString(a) << " " << op.name << " " << ::testing::PrintToString(b)
-                      << ": ours " << ::testing::PrintToString(ours) << (flags.overflow ? " (overflow)" : "")
-                      << ", x87 " << ::testing::PrintToString(expected.value)
+        ADD_FAILURE() << ::testing::PrintToString(a) << " " << op.name << " "
+                      << ::testing::PrintToString(b) << ": ours " << ::testing::PrintToString(ours)
+                      << (flags.overflow ? " (overflow)" : "") << ", x87 "
+                      << ::testing::PrintToString(expected.value)
                       << (expected.overflow ? " (overflow)" : "");
       }
     }
@@ -231,12 +256,14 @@ TEST(ExtendedVersusX87Store, StoreToDoubleMatches) {
     double ours = 0;
     const bool stored = TryStoreToDouble(value, ours);
     const x87::StoreOutcome expected = x87::StoreToDouble(value);
-    const bool same = stored ? !expected.overflow && std::bit_cast<std::uint64_t>(ours) ==
-                                                         std::bit_cast<std::uint64_t>(expected.value)
-                             : expected.overflow;
+    const bool same = stored
+                          ? !expected.overflow && std::bit_cast<std::uint64_t>(ours) ==
+                                                      std::bit_cast<std::uint64_t>(expected.value)
+                          : expected.overflow;
     if (!same && ++mismatches <= 10) {
-      ADD_FAILURE() << ::testing::PrintToString(value) << ": ours " << (stored ? std::to_string(ours) : "overflow")
-                    << ", x87 " << expected.value << (expected.overflow ? " (overflow)" : "");
+      ADD_FAILURE() << ::testing::PrintToString(value) << ": ours "
+                    << (stored ? std::to_string(ours) : "overflow") << ", x87 " << expected.value
+                    << (expected.overflow ? " (overflow)" : "");
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -257,7 +284,9 @@ TEST(ExtendedVersusX87Store, RoundToIntegerMatchesRint) {
 
 #else
 
-TEST(ExtendedVersusX87, Skipped) { GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped"; }
+TEST(ExtendedVersusX87, Skipped) {
+  GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped";
+}
 
 #endif
 

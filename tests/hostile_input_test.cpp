@@ -63,14 +63,16 @@ TEST(HostileInput, EveryByteAloneAndInsideANumber) {
     const bool exponent = c == 'E' || c == 'e';
     SCOPED_TRACE(b);
     EXPECT_EQ(Parses(std::string(1, c)), digit || c == '.');
-    EXPECT_EQ(Parses(std::string(1, c) + "5"), digit || c == '.' || c == '+' || c == '-' || c == ' ');
+    EXPECT_EQ(Parses(std::string(1, c) + "5"),
+              digit || c == '.' || c == '+' || c == '-' || c == ' ');
     EXPECT_EQ(Parses("1" + std::string(1, c) + "5"), digit || c == '.' || exponent);
     EXPECT_EQ(Parses("5" + std::string(1, c)), digit || c == '.' || exponent || c == ' ');
   }
 }
 
 TEST(HostileInput, ParsingAllocatesNothing) {
-  const std::string texts[] = {"25.4", "  -1.5e-3  ", std::string(100000, '7'), "1E4932", "1,5", "x"};
+  const std::string texts[] = {"25.4",   "  -1.5e-3  ", std::string(100000, '7'),
+                               "1E4932", "1,5",         "x"};
   for (const auto& text : texts) {
     Extended value;
     const long before = g_allocations;
@@ -80,7 +82,8 @@ TEST(HostileInput, ParsingAllocatesNothing) {
 }
 
 TEST(HostileInput, CommandsOnHugeTextsLeaveTheOtherConverterAlone) {
-  MemoryEditFields fields(std::string(10'000'000, '1'), "x", "1" + std::string(5'000'000, ' '), "y");
+  MemoryEditFields fields(std::string(10'000'000, '1'), "x", "1" + std::string(5'000'000, ' '),
+                          "y");
   Button1Click(fields);
   Button3Click(fields);
   EXPECT_EQ(fields.Text(EditFields::Edit2), "false input");

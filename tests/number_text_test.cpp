@@ -34,14 +34,18 @@ Extended NextUp(Extended x) {
              : Extended::FromSignificand(x.Significand() + 1, x.Exponent());
 }
 Extended NextDown(Extended x) {
-  return x.Significand() == std::uint64_t{1} << 63 ? Extended::FromSignificand(~std::uint64_t{0}, x.Exponent() - 1)
-                                                   : Extended::FromSignificand(x.Significand() - 1, x.Exponent());
+  return x.Significand() == std::uint64_t{1} << 63
+             ? Extended::FromSignificand(~std::uint64_t{0}, x.Exponent() - 1)
+             : Extended::FromSignificand(x.Significand() - 1, x.Exponent());
 }
 
 TEST(PowerTables, EveryEntryIsTheNearestExtendedToItsExactPower) {
-  for (int k = 0; k < 32; ++k) EXPECT_TRUE(Pow10Table[k].Identical(NearestExtended("1", k))) << "1e" << k;
-  for (int k = 0; k < 16; ++k) EXPECT_TRUE(Pow10Table32[k].Identical(NearestExtended("1", 32 * k))) << "1e" << 32 * k;
-  for (int k = 0; k < 10; ++k) EXPECT_TRUE(Pow10Table512[k].Identical(NearestExtended("1", 512 * k))) << "1e" << 512 * k;
+  for (int k = 0; k < 32; ++k)
+    EXPECT_TRUE(Pow10Table[k].Identical(NearestExtended("1", k))) << "1e" << k;
+  for (int k = 0; k < 16; ++k)
+    EXPECT_TRUE(Pow10Table32[k].Identical(NearestExtended("1", 32 * k))) << "1e" << 32 * k;
+  for (int k = 0; k < 10; ++k)
+    EXPECT_TRUE(Pow10Table512[k].Identical(NearestExtended("1", 512 * k))) << "1e" << 512 * k;
   EXPECT_TRUE(Pow10Table[28].Identical(Extended::FromSignificand(0x813F3978F8940984, 93)));
 }
 
@@ -51,7 +55,8 @@ TEST(ScaleByPowerOfTen, SmallestFactorFirstEachStepRounded) {
   // 1E-39 is 1 ÷ 10^7 ÷ 10^32: two roundings, one unit below the nearest value.
   EXPECT_TRUE(ScaleByPowerOfTen(one, -39, flags).Identical(NextDown(NearestExtended("1", -39))));
   EXPECT_TRUE(ScaleByPowerOfTen(one, -5120, flags).Identical(Extended()));
-  EXPECT_TRUE(ScaleByPowerOfTen(Extended::FromInteger(7), 0, flags).Identical(Extended::FromInteger(7)));
+  EXPECT_TRUE(
+      ScaleByPowerOfTen(Extended::FromInteger(7), 0, flags).Identical(Extended::FromInteger(7)));
   EXPECT_FALSE(flags.overflow);
   ScaleByPowerOfTen(one, 4933, flags);
   EXPECT_TRUE(flags.overflow);
@@ -82,12 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"25.4", Extended::FromSignificand(0xCB33333333333333, 4)},
         ParseCase{"0.1", NearestExtended("1", -1)}, ParseCase{"2.54", NearestExtended("254", -2)},
         ParseCase{"0.0254", NearestExtended("254", -4)}, ParseCase{"1", Extended::FromInteger(1)},
-        ParseCase{"10", Extended::FromInteger(10)}, ParseCase{"00012.500", NearestExtended("125", -1)},
-        ParseCase{"1.5E+003", Extended::FromInteger(1500)}, ParseCase{"1e5", Extended::FromInteger(100000)},
-        ParseCase{"1E+05", Extended::FromInteger(100000)}, ParseCase{"5.", Extended::FromInteger(5)},
-        ParseCase{".5", NearestExtended("5", -1)}, ParseCase{"-.5", NearestExtended("5", -1, true)},
-        ParseCase{".", kZero}, ParseCase{".E5", kZero}, ParseCase{"0E4999", kZero},
-        ParseCase{"-0", kMinusZero}, ParseCase{"-.", kMinusZero}, ParseCase{"-0E5", kMinusZero},
+        ParseCase{"10", Extended::FromInteger(10)},
+        ParseCase{"00012.500", NearestExtended("125", -1)},
+        ParseCase{"1.5E+003", Extended::FromInteger(1500)},
+        ParseCase{"1e5", Extended::FromInteger(100000)},
+        ParseCase{"1E+05", Extended::FromInteger(100000)},
+        ParseCase{"5.", Extended::FromInteger(5)}, ParseCase{".5", NearestExtended("5", -1)},
+        ParseCase{"-.5", NearestExtended("5", -1, true)}, ParseCase{".", kZero},
+        ParseCase{".E5", kZero}, ParseCase{"0E4999", kZero}, ParseCase{"-0", kMinusZero},
+        ParseCase{"-.", kMinusZero}, ParseCase{"-0E5", kMinusZero},
         ParseCase{"+7", Extended::FromInteger(7)}, ParseCase{"  12   ", Extended::FromInteger(12)},
         ParseCase{"1E", Extended::FromInteger(1)}, ParseCase{"1e+", Extended::FromInteger(1)},
         ParseCase{"1E-", Extended::FromInteger(1)},
@@ -96,14 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"99999999999999999999", NearestExtended("1", 20)},
         // Past 2^64 every digit costs two roundings.
         ParseCase{"123456789012345678901", NextDown(NearestExtended("123456789012345678901", 0))},
-        ParseCase{"39.37007874015748031496", NextUp(NearestExtended("3937007874015748031496", -20))},
+        ParseCase{"39.37007874015748031496",
+                  NextUp(NearestExtended("3937007874015748031496", -20))},
         ParseCase{"1E-39", Extended::FromSignificand(0xAE397D8AA96C1B77, -130)},
-        ParseCase{"0." + std::string(38, '0') + "1", Extended::FromSignificand(0xAE397D8AA96C1B77, -130)},
+        ParseCase{"0." + std::string(38, '0') + "1",
+                  Extended::FromSignificand(0xAE397D8AA96C1B77, -130)},
         ParseCase{"1E-40", NearestExtended("1", -40)},
         ParseCase{"1E-396", NextUp(NearestExtended("1", -396))},
         ParseCase{"1E4932", NearestExtended("1", 4932)},
-        ParseCase{"1E-4940", NearestExtended("1", -4940)},
-        ParseCase{"1E-4951", kZero}, ParseCase{"1E-4999", kZero},
+        ParseCase{"1E-4940", NearestExtended("1", -4940)}, ParseCase{"1E-4951", kZero},
+        ParseCase{"1E-4999", kZero},
         ParseCase{"0." + std::string(188, '0') + "1" + std::string(4931, '0'), kZero}));
 
 TEST(ParseRange, OverflowOnTheWayFailsEvenWhenTheScaleWouldBringItBack) {
@@ -131,10 +141,37 @@ TEST(ParseSeparator, CommaReadsOnlyTheComma) {
 }
 
 TEST(ParseInvalid, TextsThatAreNoNumbers) {
-  const std::string texts[] = {
-      "", "   ", "+", "-", "E5", "1,5", "1,000", "1 2", "- 5", "+-5", "1 E5", "1E 5", "1E--5", "\t5", "5\t",
-      "0x10", "1.2.3", "INF", "NAN", "1E5000", "0E5000", "1E-5000", "1E00005000", "1E4933", "1E4999",
-      "1E0004999", "\xA0" "5", "5\n", "1" + std::string(4933, '0') + "E-4000", std::string("5\0", 2)};
+  const std::string texts[] = {"",
+                               "   ",
+                               "+",
+                               "-",
+                               "E5",
+                               "1,5",
+                               "1,000",
+                               "1 2",
+                               "- 5",
+                               "+-5",
+                               "1 E5",
+                               "1E 5",
+                               "1E--5",
+                               "\t5",
+                               "5\t",
+                               "0x10",
+                               "1.2.3",
+                               "INF",
+                               "NAN",
+                               "1E5000",
+                               "0E5000",
+                               "1E-5000",
+                               "1E00005000",
+                               "1E4933",
+                               "1E4999",
+                               "1E0004999",
+                               "\xA0"
+                               "5",
+                               "5\n",
+                               "1" + std::string(4933, '0') + "E-4000",
+                               std::string("5\0", 2)};
   for (const auto& text : texts) {
     Extended value;
     EXPECT_FALSE(TryParseDecimalText(text, '.', value)) << '"' << text << '"';
@@ -156,8 +193,9 @@ TEST(NumberFormatSettings, ReportedSeparatorOrTheFullStop) {
   const struct {
     std::string_view reported;
     char expected;
-  } cases[] = {{",", ','}, {".", '.'}, {"", '.'}, {",,", '.'}, {"\xD9\xAB", '.'}, {" ", '.'}, {"7", '.'},
-               {std::string_view("\0", 1), '.'}, {"'", '\''}};
+  } cases[] = {{",", ','},        {".", '.'}, {"", '.'},  {",,", '.'},
+               {"\xD9\xAB", '.'}, {" ", '.'}, {"7", '.'}, {std::string_view("\0", 1), '.'},
+               {"'", '\''}};
   for (const auto& c : cases) {
     const ScopedSeparator restore('.');
     LoadNumberFormatSettings(c.reported);
@@ -212,7 +250,8 @@ TEST(FormatNumberText, KnownTexts) {
       {Nearest("9.95e-265"), "9.95E-265"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatNumberText(c.value, '.').View(), c.text) << std::bit_cast<std::uint64_t>(c.value);
+    EXPECT_EQ(FormatNumberText(c.value, '.').View(), c.text)
+        << std::bit_cast<std::uint64_t>(c.value);
   }
 }
 
@@ -261,7 +300,8 @@ TEST(NumberTextVersusX87, ParseMatchesTheReferenceBitForBit) {
     const bool expectedOk = x87::Parse(text, '.', expected);
     accepted += expectedOk;
     if ((ok != expectedOk || (ok && !ours.Identical(expected))) && ++mismatches <= 10) {
-      ADD_FAILURE() << '"' << text << "\": ours " << (ok ? ::testing::PrintToString(ours) : "invalid") << ", x87 "
+      ADD_FAILURE() << '"' << text << "\": ours "
+                    << (ok ? ::testing::PrintToString(ours) : "invalid") << ", x87 "
                     << (expectedOk ? ::testing::PrintToString(expected) : "invalid");
     }
   }
@@ -277,7 +317,8 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
     switch (i % 4) {
       case 0: {  // any finite bit pattern, subnormals included
         std::uint64_t bits;
-        do bits = rng(); while (((bits >> 52) & 0x7FF) == 0x7FF);
+        do bits = rng();
+        while (((bits >> 52) & 0x7FF) == 0x7FF);
         value = std::bit_cast<double>(bits);
         break;
       }
@@ -296,7 +337,8 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
     const std::string ours(FormatNumberText(value, '.').View());
     const std::string expected = x87::Format(value, '.');
     if (ours != expected && ++mismatches <= 10) {
-      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 " << expected;
+      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
+                    << expected;
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -304,7 +346,9 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
 
 #else
 
-TEST(NumberTextVersusX87, Skipped) { GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped"; }
+TEST(NumberTextVersusX87, Skipped) {
+  GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped";
+}
 
 #endif
 

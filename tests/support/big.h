@@ -44,7 +44,8 @@ class BigUint {
   }
   std::uint64_t Low64() const {
     std::uint64_t value = 0;
-    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) value = value << 32 | limbs_[i];
+    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;)
+      value = value << 32 | limbs_[i];
     return value;
   }
 
@@ -64,7 +65,8 @@ class BigUint {
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
       std::uint64_t carry = 0;
       for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
-        const std::uint64_t t = std::uint64_t{limbs_[i]} * other.limbs_[j] + result.limbs_[i + j] + carry;
+        const std::uint64_t t =
+            std::uint64_t{limbs_[i]} * other.limbs_[j] + result.limbs_[i + j] + carry;
         result.limbs_[i + j] = static_cast<std::uint32_t>(t);
         carry = t >> 32;
       }
@@ -90,7 +92,8 @@ class BigUint {
     BigUint result = *this;
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < result.limbs_.size(); ++i) {
-      std::int64_t t = std::int64_t{result.limbs_[i]} - borrow - (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      std::int64_t t =
+          std::int64_t{result.limbs_[i]} - borrow - (i < other.limbs_.size() ? other.limbs_[i] : 0);
       borrow = t < 0;
       result.limbs_[i] = static_cast<std::uint32_t>(t + (borrow << 32));
     }
@@ -169,14 +172,17 @@ inline Extended NearestExtended(const BigUint& numerator, const BigUint& denomin
 inline Extended NearestExtended(std::string_view digits, int power, bool negative = false) {
   BigUint numerator = BigUint::FromDecimal(digits);
   BigUint denominator(1);
-  if (power >= 0) numerator = numerator * BigUint::Power(10, power);
-  else denominator = BigUint::Power(10, -power);
+  if (power >= 0)
+    numerator = numerator * BigUint::Power(10, power);
+  else
+    denominator = BigUint::Power(10, -power);
   return NearestExtended(numerator, denominator, negative);
 }
 
 // The exact decimal value of a finite Extended, as digits with a point.
 inline std::string ExactDecimal(Extended value) {
-  const int shift = (value.BiasedExponent() == 0 ? 1 : value.BiasedExponent()) - Extended::kBias - 63;
+  const int shift =
+      (value.BiasedExponent() == 0 ? 1 : value.BiasedExponent()) - Extended::kBias - 63;
   const BigUint significand(value.Significand());
   std::string text;
   if (shift >= 0) {

@@ -24,8 +24,10 @@ struct ProcessResult {
 
 // The locale variables of the test run are left out of the child's
 // environment; `environment` entries ("NAME=value") are added.
-inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                const std::string& input = "", const std::vector<std::string>& environment = {}) {
+inline ProcessResult RunProcess(const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                const std::string& input = "",
+                                const std::vector<std::string>& environment = {}) {
   char inputPath[] = "/tmp/dunmere-test-inXXXXXX";
   char outPath[] = "/tmp/dunmere-test-outXXXXXX";
   char errPath[] = "/tmp/dunmere-test-errXXXXXX";
@@ -36,7 +38,9 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    if (entry.starts_with("LC_ALL=") || entry.starts_with("LC_NUMERIC=") || entry.starts_with("LANG=")) continue;
+    if (entry.starts_with("LC_ALL=") || entry.starts_with("LC_NUMERIC=") ||
+        entry.starts_with("LANG="))
+      continue;
     env.push_back(entry);
   }
   env.insert(env.end(), environment.begin(), environment.end());
@@ -63,7 +67,8 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     std::string text;
     lseek(fd, 0, SEEK_SET);
     char buffer[65536];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
     close(fd);
     return text;
   };

@@ -59,12 +59,18 @@ class ExtendedGenerator {
 
   Extended Special() {
     switch (Uniform(0, 5)) {
-      case 0: return Extended::FromFields(Coin(), 0, 0);
-      case 1: return Extended::Infinity(Coin());
-      case 2: return Extended::FromFields(Coin(), 0x7FFE, ~std::uint64_t{0});  // largest finite
-      case 3: return Extended::FromFields(Coin(), 0, 1);                        // smallest subnormal
-      case 4: return Extended::FromFields(Coin(), 1, std::uint64_t{1} << 63);   // smallest normal
-      default: return Extended::FromFields(Coin(), 0, Bits() >> 1);             // any subnormal
+      case 0:
+        return Extended::FromFields(Coin(), 0, 0);
+      case 1:
+        return Extended::Infinity(Coin());
+      case 2:
+        return Extended::FromFields(Coin(), 0x7FFE, ~std::uint64_t{0});  // largest finite
+      case 3:
+        return Extended::FromFields(Coin(), 0, 1);  // smallest subnormal
+      case 4:
+        return Extended::FromFields(Coin(), 1, std::uint64_t{1} << 63);  // smallest normal
+      default:
+        return Extended::FromFields(Coin(), 0, Bits() >> 1);  // any subnormal
     }
   }
 
@@ -74,8 +80,10 @@ class ExtendedGenerator {
     const auto biased = static_cast<std::uint16_t>(Uniform(0, 0x7FFF));
     std::uint64_t significand = Bits();
     if (biased == 0x7FFF) return Extended::Infinity(Coin());
-    if (biased == 0) significand >>= 1;
-    else significand |= std::uint64_t{1} << 63;
+    if (biased == 0)
+      significand >>= 1;
+    else
+      significand |= std::uint64_t{1} << 63;
     return Extended::FromFields(Coin(), biased, significand);
   }
 

@@ -22,7 +22,8 @@ inline long double Scale(long double value, int n) {
   if (n <= -5120) return 0.0L;
   const int m = n < 0 ? -n : n;
   volatile long double v = value;
-  const long double factors[3] = {ToLongDouble(Pow10Table[m % 32]), ToLongDouble(Pow10Table32[(m / 32) % 16]),
+  const long double factors[3] = {ToLongDouble(Pow10Table[m % 32]),
+                                  ToLongDouble(Pow10Table32[(m / 32) % 16]),
                                   ToLongDouble(Pow10Table512[m / 512])};
   for (long double factor : factors) v = n > 0 ? v * factor : v / factor;  // × or ÷ 1 is exact
   return v;
@@ -54,7 +55,8 @@ inline bool Parse(std::string_view text, char separator, Extended& out) {
     ++i;
     bool minus = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) minus = text[i++] == '-';
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && exponent < 500; ++i)
+      exponent = exponent * 10 + (text[i] - '0');
     if (minus) exponent = -exponent;
   }
   while (i < text.size() && text[i] == ' ') ++i;
@@ -94,9 +96,12 @@ inline std::string Format(double value, char separator) {
   const int k = static_cast<int>(digits.size());
   std::string text = value < 0 ? "-" : "";
   if (n >= -3 && n <= 15) {
-    if (n <= 0) text.append(1, '0').append(1, separator).append(-n, '0').append(digits);
-    else if (k <= n) text.append(digits).append(n - k, '0');
-    else text.append(digits, 0, n).append(1, separator).append(digits, n);
+    if (n <= 0)
+      text.append(1, '0').append(1, separator).append(-n, '0').append(digits);
+    else if (k <= n)
+      text.append(digits).append(n - k, '0');
+    else
+      text.append(digits, 0, n).append(1, separator).append(digits, n);
   } else {
     text.append(digits, 0, 1);
     if (k > 1) text.append(1, separator).append(digits, 1);
