@@ -18,9 +18,9 @@ constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
 // The value as 0.d1d2…dk × 10^N, rounded to at most 15 digits, without
 // trailing zeros.
 struct DecimalFigure {
-  char digits[2 * NumberText::kBlock];  // d1…dk, then room for block copies
-  int count;                            // k
-  int exponent;                         // N
+  char digits[2 * NumberText::kBlock] = {};  // d1…dk, then room for block copies
+  int count;                                 // k
+  int exponent;                              // N
 };
 
 // "00" to "99": two digits are written per division by 100.

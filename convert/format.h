@@ -27,7 +27,7 @@ class NumberText {
   }
 
  private:
-  std::array<char, kCapacity + kBlock> chars_;
+  std::array<char, kCapacity + kBlock> chars_{};
   std::size_t size_ = 0;
 };
 
