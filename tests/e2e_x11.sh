@@ -26,26 +26,33 @@ sleep 0.3
 click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
 edit1=(92 46) edit2=(92 94) button1=(93 148) ciao=(261 204)
 
-# Reads a field's text through the clipboard, as a user would copy it.
-read_field() {
-  click "$@"
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
+# Copies a field's text to the clipboard, as a user would, until it reads
+# as expected or a few seconds have passed (a slow build may lag behind the
+# input it is sent).
+expect_field() {
+  local x=$1 y=$2 expected=$3 text=""
+  for _ in $(seq 20); do
+    click "$x" "$y"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.1
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $text == "$expected" ]] && return 0
+    sleep 0.2
+  done
+  fail "the field at $x,$y shows '$text', not '$expected'"
 }
 
 # At start Edit1 holds the focus with its text selected: typing replaces it.
 xdotool type --delay 30 '25.4'
 click "${button1[@]}"
-[[ $(read_field "${edit2[@]}") == 1000 ]] || fail "25.4 mm should show 1000 mil"
+expect_field "${edit2[@]}" 1000
 
 # The keyboard alone: new text in Edit1, Tab to Edit2, Tab to the button, Enter.
 click "${edit1[@]}"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 '2.54'
 xdotool key Tab Tab Return
-sleep 0.2
-[[ $(read_field "${edit2[@]}") == 100 ]] || fail "2.54 mm should show 100 mil"
+expect_field "${edit2[@]}" 100
 
 mkdir -p "$outdir"
 import -window "$window" "$outdir/e2e-screenshot.png"
