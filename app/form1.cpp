@@ -71,6 +71,34 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kForm1Window.caption));
 
+  // The controls live on a page that scrolls when the window is smaller than they need.
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
+  scrollArea_->setWidgetResizable(true);
+  auto* page = new QWidget;
+  scrollArea_->setWidget(page);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scrollArea_);
+
+  CreateControls(page);
+  ArrangeFocus();
+
+  // The scroll range: the right and bottom edges of the outermost controls.
+  QRect extent;
+  for (QWidget* widget : std::as_const(arrowPath_)) extent = extent.united(widget->geometry());
+  page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+
+  move(kForm1Window.left, kForm1Window.top);
+  resize(kForm1Window.width, kForm1Window.height);
+
+  // At the first activation Edit1 has the focus with its text selected.
+  Edit1->setFocus(Qt::ActiveWindowFocusReason);
+  Edit1->selectAll();
+}
+
+void TForm1::CreateControls(QWidget* page) {
   // Fit the definition to the screen: the window font follows the screen's
   // resolution; everything else follows the height of "0" in that font.
   const QScreen* screen = this->screen();
@@ -80,17 +108,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   const int textHeight = QFontMetrics(font()).height();
   const bool scaled = textHeight != kDesignedTextHeight;
 
-  // The controls live on a page that scrolls when the window is smaller than they need.
-  scrollArea_ = new QScrollArea(this);
-  scrollArea_->setFrameShape(QFrame::NoFrame);
-  scrollArea_->setFocusPolicy(Qt::NoFocus);
-  scrollArea_->setWidgetResizable(true);
-  auto* page = new QWidget;
-  scrollArea_->setWidget(page);
-
-  std::map<QString, QWidget*> controls{{QStringLiteral("Form1"), page}};
+  std::map<QString, QWidget*> parents{{objectName(), page}};
   for (const ControlDefinition& control : kForm1Controls) {
-    QWidget* widget = CreateControl(control, controls.at(QString::fromUtf8(control.parent)));
+    QWidget* widget = CreateControl(control, parents.at(QString::fromUtf8(control.parent)));
     widget->setObjectName(QString::fromUtf8(control.name));
     if (control.font.height != 0) {
       const int height = scaled ? ScaleFontHeight(control.font.height, pixelsPerInch, textHeight)
@@ -109,7 +129,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
       connect(widget, QMetaMethod::fromSignal(&QPushButton::clicked), this,
               metaObject()->method(slot));
     }
-    controls[widget->objectName()] = widget;
+    if (control.kind == ControlKind::GroupBox) parents[widget->objectName()] = widget;
   }
 
   Edit1 = page->findChild<QLineEdit*>(QStringLiteral("Edit1"));
@@ -126,42 +146,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Label3 = page->findChild<QLabel*>(QStringLiteral("Label3"));
   Label4 = page->findChild<QLabel*>(QStringLiteral("Label4"));
   Button4 = page->findChild<QPushButton*>(QStringLiteral("Button4"));
+}
 
+void TForm1::ArrangeFocus() {
   // The window's own controls by tab order: the arrow keys walk all of
   // them, Tab only those that take the focus (no group boxes).
   std::vector<const ControlDefinition*> ordered;
   for (const ControlDefinition& control : kForm1Controls) {
-    if (QString::fromUtf8(control.parent) == QStringLiteral("Form1")) ordered.push_back(&control);
+    if (QString::fromUtf8(control.parent) == objectName()) ordered.push_back(&control);
   }
   std::ranges::sort(ordered, {}, &ControlDefinition::tabOrder);
   QWidget* previousTabStop = nullptr;
   for (const ControlDefinition* control : ordered) {
-    QWidget* widget = controls.at(QString::fromUtf8(control->name));
+    auto* widget = findChild<QWidget*>(QString::fromUtf8(control->name));
     arrowPath_.append(widget);
-    if (control->kind == ControlKind::GroupBox) {
-      widget->installEventFilter(this);
-      continue;
-    }
-    if (control->kind == ControlKind::Button) widget->installEventFilter(this);
+    if (control->kind != ControlKind::Edit) widget->installEventFilter(this);  // arrows, Enter
+    if (control->kind == ControlKind::GroupBox) continue;
     if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
     previousTabStop = widget;
   }
-
-  // The scroll range: the right and bottom edges of the outermost controls.
-  QRect extent;
-  for (QWidget* widget : std::as_const(arrowPath_)) extent = extent.united(widget->geometry());
-  page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scrollArea_);
-
-  move(kForm1Window.left, kForm1Window.top);
-  resize(kForm1Window.width, kForm1Window.height);
-
-  // At the first activation Edit1 has the focus with its text selected.
-  Edit1->setFocus(Qt::ActiveWindowFocusReason);
-  Edit1->selectAll();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -171,7 +174,7 @@ void TForm1::showEvent(QShowEvent* event) {
   // The definition gives the outer size; take off the frame once the desktop tells it.
   QTimer::singleShot(0, this, [this] {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
+    if (frame != QSize(0, 0))
       resize(kForm1Window.width - frame.width(), kForm1Window.height - frame.height());
   });
 }

@@ -54,6 +54,8 @@ class TForm1 : public QWidget, public EditFields {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void CreateControls(QWidget* page);
+  void ArrangeFocus();
   QLineEdit* EditFor(Field field) const;
 
   QScrollArea* scrollArea_ = nullptr;
