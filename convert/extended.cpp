@@ -50,10 +50,11 @@ uint128 ShiftRightJam(uint128 value, std::uint32_t count) {
 // holds the bits that stay, `extra` the fraction below them (top bit = one
 // half). Returns true when the increment carried out of the 64 kept bits.
 bool RoundNearestEven(std::uint64_t& kept, std::uint64_t extra) {
-  if (extra > kTopBit || (extra == kTopBit && (kept & 1) != 0)) {
-    return ++kept == 0;
-  }
-  return false;
+  // Computed rather than branched on: which way a result rounds is as good
+  // as random, and a mispredicted branch costs more than the arithmetic.
+  const bool up = (extra > kTopBit) | ((extra == kTopBit) & ((kept & 1) != 0));
+  kept += up;
+  return up & (kept == 0);
 }
 
 // Rounds significand:extra × 2^(exponent − 16383 − 63) to an Extended. The
@@ -267,14 +268,10 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
   const Unpacked y = Unpack(b);
   // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
   // x ≥ y, else x·2^64.
-  std::int32_t exponent = x.exponent - y.exponent + Extended::kBias;
-  std::uint64_t high = x.significand >> 1;
-  std::uint64_t low = x.significand << 63;
-  if (x.significand < y.significand) {
-    high = x.significand;
-    low = 0;
-    --exponent;
-  }
+  const bool smaller = x.significand < y.significand;  // selected, not branched on
+  const std::int32_t exponent = x.exponent - y.exponent + Extended::kBias - smaller;
+  const std::uint64_t high = smaller ? x.significand : x.significand >> 1;
+  const std::uint64_t low = smaller ? 0 : x.significand << 63;
   const QuotientRemainder qr = reciprocal != 0 ? DivideWide(high, low, y.significand, reciprocal)
                                                : DivideWide(high, low, y.significand);
   // The remainder says only where the rest lies against one half; that is

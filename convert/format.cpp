@@ -72,7 +72,7 @@ DecimalFigure MakeFigure(Extended magnitude) {
   // Estimate N from the binary exponent (19728 / 65536 is just below
   // log10 2); it is then the true decimal exponent or one less.
   int exponent = ((magnitude.Exponent() * 19728) >> 16) + 1;
-  if (PowerOfTen(exponent - 1) > magnitude) --exponent;
+  exponent -= PowerOfTen(exponent - 1) > magnitude;
 
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
   std::uint64_t figure =
@@ -87,8 +87,7 @@ DecimalFigure MakeFigure(Extended magnitude) {
 
   // Rounding to fifteen digits looks at digit 16 only: a half on the figure
   // always rounds up, away from zero.
-  std::uint64_t digits = figure / 1000;
-  if ((figure / 100) % 10 >= 5) ++digits;
+  std::uint64_t digits = figure / 1000 + ((figure / 100) % 10 >= 5);
   if (digits == 1'000'000'000'000'000) {  // carried out of d1: 999…9 became 1 followed by zeros
     digits /= 10;
     ++exponent;
