@@ -237,11 +237,12 @@ QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_
   const uint128 estimate = uint128{reciprocal} * high + ((uint128{high + 1} << 64) | low);
   auto quotient = static_cast<std::uint64_t>(estimate >> 64);
   std::uint64_t remainder = low - quotient * d;
-  if (remainder > static_cast<std::uint64_t>(estimate)) {
-    --quotient;
-    remainder += d;
-  }
-  if (remainder >= d) {
+  // The estimate is one too high about half the time: corrected by
+  // selection, not by a branch that would be mispredicted as often.
+  const bool tooHigh = remainder > static_cast<std::uint64_t>(estimate);
+  quotient -= tooHigh;
+  remainder += tooHigh ? d : 0;
+  if (remainder >= d) {  // rare
     ++quotient;
     remainder -= d;
   }
@@ -274,15 +275,15 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
   const std::uint64_t low = smaller ? 0 : x.significand << 63;
   const QuotientRemainder qr = reciprocal != 0 ? DivideWide(high, low, y.significand, reciprocal)
                                                : DivideWide(high, low, y.significand);
-  // The remainder says only where the rest lies against one half; that is
+  // The remainder says only where the rest lies against one half (twice the
+  // remainder against the divisor; past 2^64 it is larger for sure); that is
   // all that rounding, and any later denormalisation, needs of it.
-  std::uint64_t extra = 0;
-  if (qr.remainder != 0) {
-    // Twice the remainder against the divisor; past 2^64 it is larger for sure.
-    const bool aboveHalf = (qr.remainder >> 63) != 0 || (qr.remainder << 1) > y.significand;
-    const bool half = (qr.remainder << 1) == y.significand && (qr.remainder >> 63) == 0;
-    extra = aboveHalf ? kTopBit | 1 : half ? kTopBit : 1;
-  }
+  const bool twiceOverflows = (qr.remainder >> 63) != 0;
+  const std::uint64_t twice = qr.remainder << 1;
+  const bool half = !twiceOverflows & (twice == y.significand);
+  const bool aboveHalf = twiceOverflows | (twice > y.significand);
+  const std::uint64_t extra = (static_cast<std::uint64_t>(aboveHalf | half) << 63) |
+                              static_cast<std::uint64_t>((qr.remainder != 0) & !half);
   return RoundPack(negative, exponent, qr.quotient, extra, flags);
 }
 

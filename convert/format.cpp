@@ -100,8 +100,10 @@ DecimalFigure MakeFigure(Extended magnitude) {
   return result;
 }
 
-void AppendRepeated(NumberText& text, char c, int times) {
-  for (; times > 0; --times) text.Append(c);
+// Appends up to fifteen zeros in one block copy.
+void AppendZeros(NumberText& text, int count) {
+  static constexpr char kZeros[NumberText::kBlock + 1] = "0000000000000000";
+  text.AppendFromBlock(kZeros, static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -126,11 +128,11 @@ NumberText FormatNumberText(double value, char decimalChar) {
     if (n <= 0) {
       text.Append('0');
       text.Append(decimalChar);
-      AppendRepeated(text, '0', -n);
+      AppendZeros(text, -n);
       appendRange(0, k);
     } else if (k <= n) {
       appendRange(0, k);
-      AppendRepeated(text, '0', n - k);
+      AppendZeros(text, n - k);
     } else {
       appendRange(0, n);
       text.Append(decimalChar);
