@@ -13,7 +13,7 @@ namespace dunmere::testing {
 
 class ExtendedGenerator {
  public:
-  explicit ExtendedGenerator(std::uint64_t seed) : rng_(seed) {}
+  explicit ExtendedGenerator(std::uint64_t start) : rng_(start) {}
 
   std::uint64_t Bits() { return rng_(); }
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
