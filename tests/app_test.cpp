@@ -104,6 +104,13 @@ TEST_F(MainWindow, ConversionsByMouse) {
   EXPECT_EQ(form().Edit2->text(), "1000");  // the other converter stays as it was
 }
 
+TEST_F(MainWindow, WritingTheTextAFieldHoldsLeavesCaretAndSelection) {
+  form().Edit4->setSelection(2, 2);  // "25" of "0.254"
+  QTest::mouseClick(form().Button3, Qt::LeftButton);  // 10 mil is 0.254 mm: the same text
+  EXPECT_EQ(form().Edit4->text(), "0.254");
+  EXPECT_EQ(form().Edit4->selectedText(), "25");
+}
+
 TEST_F(MainWindow, ConversionsByKeyboard) {
   QTest::keyClicks(Focus(), "25.4");  // replaces the selected "1"
   EXPECT_EQ(form().Edit1->text(), "25.4");
