@@ -5,7 +5,7 @@
 namespace dunmere {
 namespace {
 
-constexpr Extended kHundred = Extended::FromSignificand(0xC800000000000000, 6);
+constexpr Extended kHundred = Extended::FromInteger(100);
 constexpr ConstantDivisor kDivideByK(K);
 constexpr ConstantDivisor kDivideByHundred(kHundred);
 

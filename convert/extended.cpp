@@ -147,12 +147,6 @@ Extended Extended::FromDouble(double value) {
                     kTopBit | (fraction << 11));
 }
 
-Extended Extended::FromInteger(std::uint64_t value) {
-  if (value == 0) return Extended();
-  const int shift = std::countl_zero(value);
-  return FromFields(false, static_cast<std::uint16_t>(kBias + 63 - shift), value << shift);
-}
-
 std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
   if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
   if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -45,7 +46,11 @@ class Extended {
   static Extended FromBytes(const std::array<std::uint8_t, 10>& bytes);
   // Exact widening: every Double, subnormal ones included, is a normal Extended.
   static Extended FromDouble(double value);
-  static Extended FromInteger(std::uint64_t value);
+  static constexpr Extended FromInteger(std::uint64_t value) {
+    if (value == 0) return Extended();
+    const int shift = std::countl_zero(value);
+    return FromFields(false, static_cast<std::uint16_t>(kBias + 63 - shift), value << shift);
+  }
   static constexpr Extended Infinity(bool negative) {
     return FromFields(negative, kMaxBiasedExponent, std::uint64_t{1} << 63);
   }

@@ -14,13 +14,10 @@ namespace {
 
 constexpr std::array<Extended, 10> kDigits = [] {
   std::array<Extended, 10> digits{};
-  for (std::uint64_t d = 1; d < 10; ++d) {
-    const int exponent = d >= 8 ? 3 : d >= 4 ? 2 : d >= 2 ? 1 : 0;
-    digits[d] = Extended::FromSignificand(d << (63 - exponent), exponent);
-  }
+  for (std::uint64_t d = 0; d < 10; ++d) digits[d] = Extended::FromInteger(d);
   return digits;
 }();
-constexpr Extended kTen = Extended::FromSignificand(0xA000000000000000, 3);
+constexpr Extended kTen = Extended::FromInteger(10);
 
 // Exponent digits are taken while the value read so far is below this; a
 // digit left over then makes the text invalid.

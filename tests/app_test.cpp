@@ -105,7 +105,7 @@ TEST_F(MainWindow, ConversionsByMouse) {
 }
 
 TEST_F(MainWindow, WritingTheTextAFieldHoldsLeavesCaretAndSelection) {
-  form().Edit4->setSelection(2, 2);  // "25" of "0.254"
+  form().Edit4->setSelection(2, 2);                   // "25" of "0.254"
   QTest::mouseClick(form().Button3, Qt::LeftButton);  // 10 mil is 0.254 mm: the same text
   EXPECT_EQ(form().Edit4->text(), "0.254");
   EXPECT_EQ(form().Edit4->selectedText(), "25");

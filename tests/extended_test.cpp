@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/big.h"
+#include "support/case_count.h"
 #include "support/printers.h"
 #include "support/random_extended.h"
 #include "support/x87.h"
@@ -23,12 +24,7 @@ using testing::NearestExtended;
 
 constexpr Extended kK = Extended::FromSignificand(0xA28F5C28F5C28F5C, 1);
 
-// How many cases a differential test runs: a CI-sized default, or
-// DUNMERE_DIFFERENTIAL_CASES for a long run.
-long CaseCount() {
-  const char* text = std::getenv("DUNMERE_DIFFERENTIAL_CASES");
-  return text != nullptr ? std::atol(text) : 300000;
-}
+long CaseCount() { return testing::CaseCount(300000); }
 
 TEST(ExtendedKnownValues, ConstantKIsNearestTo254WithItsExactValue) {
   const std::array<std::uint8_t, 10> bytes{0x5C, 0x8F, 0xC2, 0xF5, 0x28,

@@ -11,6 +11,7 @@
 #include "parse.h"
 #include "pow10.h"
 #include "support/big.h"
+#include "support/case_count.h"
 #include "support/printers.h"
 #include "support/scoped_separator.h"
 #include "support/x87_number_text.h"
@@ -22,10 +23,7 @@ using testing::BigUint;
 using testing::NearestExtended;
 using testing::ScopedSeparator;
 
-long CaseCount() {
-  const char* text = std::getenv("DUNMERE_DIFFERENTIAL_CASES");
-  return text != nullptr ? std::atol(text) : 200000;
-}
+long CaseCount() { return testing::CaseCount(200000); }
 
 // The neighbours of a positive normal Extended, one unit in the last place away.
 Extended NextUp(Extended x) {
