@@ -1,15 +1,24 @@
 #include "extended.h"
 
 #include <bit>
+#include <cassert>
 #include <utility>
+
+#include "wide.h"
 
 namespace dunmere {
 namespace {
 
-__extension__ using uint128 = unsigned __int128;
+using wide::CountLeadingZeros;
+using wide::High64;
+using wide::Low64;
+using wide::Make128;
+using wide::UInt128;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kQuietBit = kTopBit >> 1;
 constexpr std::uint64_t kDoubleInfinityBits = std::uint64_t{0x7FF} << 52;
+constexpr std::uint64_t kDoubleDefaultNaNBits = std::uint64_t{0xFFF8} << 48;
 
 // A finite, non-zero operand with its significand normalised (top bit set);
 // the exponent is biased and may lie below 1 for subnormal operands.
@@ -19,7 +28,11 @@ struct Unpacked {
   std::uint64_t significand;
 };
 
+// Takes a finite, non-zero operand in a supported encoding: a normal number,
+// a subnormal one, or a pseudo-denormal (exponent field 0 with the top bit
+// set), which counts as exponent 1 as it does on the x87 unit.
 Unpacked Unpack(Extended a) {
+  assert(a.Significand() != 0 && a.IsFinite() && !a.IsUnsupported());
   std::int32_t exponent = a.BiasedExponent();
   std::uint64_t significand = a.Significand();
   if (exponent == 0) {
@@ -31,19 +44,14 @@ Unpacked Unpack(Extended a) {
   return {a.IsNegative(), exponent, significand};
 }
 
-int CountLeadingZeros(uint128 value) {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  return high != 0 ? std::countl_zero(high)
-                   : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-}
-
 // Shifts right, ORing every bit shifted out into the lowest bit, so that the
 // result still tells an exact value from an inexact one.
-uint128 ShiftRightJam(uint128 value, std::uint32_t count) {
+UInt128 ShiftRightJam(UInt128 value, std::uint32_t count) {
+  const bool nonZero = !(value == UInt128{0});
   if (count == 0) return value;
-  if (count >= 128) return value != 0 ? 1 : 0;
-  const uint128 lost = value << (128 - count);
-  return (value >> count) | (lost != 0 ? 1 : 0);
+  if (count >= 128) return nonZero ? 1 : 0;
+  const UInt128 lost = value << static_cast<int>(128 - count);
+  return (value >> static_cast<int>(count)) | UInt128{lost == UInt128{0} ? 0u : 1u};
 }
 
 // The one rounding step of the arithmetic: to nearest, ties to even. `kept`
@@ -63,10 +71,10 @@ Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significa
                    std::uint64_t extra, FpFlags& flags) {
   if (exponent <= 0) {
     // Below the normal range: denormalise to the scale of exponent 1, then round.
-    const uint128 shifted = ShiftRightJam((uint128{significand} << 64) | extra,
-                                          static_cast<std::uint32_t>(1 - exponent));
-    significand = static_cast<std::uint64_t>(shifted >> 64);
-    RoundNearestEven(significand, static_cast<std::uint64_t>(shifted));
+    const UInt128 shifted =
+        ShiftRightJam(Make128(significand, extra), static_cast<std::uint32_t>(1 - exponent));
+    significand = High64(shifted);
+    RoundNearestEven(significand, Low64(shifted));
     // Rounding up into the top bit makes it the smallest normal number.
     const std::uint16_t biased = (significand & kTopBit) != 0 ? 1 : 0;
     return Extended::FromFields(negative, biased, significand);
@@ -84,32 +92,58 @@ Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significa
 
 // Normalises an exact 128-bit magnitude whose top bit lies at bit 126 when
 // its exponent is `exponent`, then rounds it.
-Extended NormalizeRoundPack(bool negative, std::int32_t exponent, uint128 magnitude,
+Extended NormalizeRoundPack(bool negative, std::int32_t exponent, UInt128 magnitude,
                             FpFlags& flags) {
   const int lead = 127 - CountLeadingZeros(magnitude);
   magnitude <<= 127 - lead;
-  return RoundPack(negative, exponent + (lead - 126), static_cast<std::uint64_t>(magnitude >> 64),
-                   static_cast<std::uint64_t>(magnitude), flags);
+  return RoundPack(negative, exponent + (lead - 126), High64(magnitude), Low64(magnitude), flags);
 }
 
 // Both finite, non-zero and normal: the common case, which skips the tests
-// for NaNs, infinities, zeros and subnormals.
+// for NaNs, infinities, zeros, subnormals and unsupported encodings.
 bool BothNormal(Extended a, Extended b) {
   const auto normal = [](Extended x) {
-    return static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE;
+    return (static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE) &
+           ((x.Significand() >> 63) != 0);
   };
-  return normal(a) && normal(b);
+  return normal(a) & normal(b);
 }
 
-Extended PropagateNaN(Extended a, Extended b) {
-  const Extended nan = a.IsNaN() ? a : b;
+Extended Quiet(Extended nan) {
   return Extended::FromFields(nan.IsNegative(), nan.BiasedExponent(),
-                              nan.Significand() | (kTopBit >> 1));
+                              nan.Significand() | kQuietBit);
+}
+
+// The NaN that an operation with a NaN operand gives, as the x87 unit picks
+// it: a quiet NaN before a signalling one, else the larger significand, else
+// the positive one; always made quiet. A signalling NaN is an invalid operation.
+Extended PropagateNaN(Extended a, Extended b, FpFlags& flags) {
+  flags.invalid |= a.IsSignalingNaN() | b.IsSignalingNaN();
+  if (!a.IsNaN()) return Quiet(b);
+  if (!b.IsNaN()) return Quiet(a);
+  if (a.IsSignalingNaN() != b.IsSignalingNaN()) return Quiet(a.IsSignalingNaN() ? b : a);
+  if (a.Significand() != b.Significand()) return Quiet(a.Significand() > b.Significand() ? a : b);
+  return Quiet(a.IsNegative() ? b : a);
 }
 
 Extended Invalid(FpFlags& flags) {
   flags.invalid = true;
   return Extended::DefaultNaN();
+}
+
+// What the x87 unit gives first when either operand is not a number it
+// computes with: the default NaN for an unsupported encoding, then NaN
+// propagation. Returns false when both are numbers.
+bool NonNumberOperand(Extended a, Extended b, FpFlags& flags, Extended& result) {
+  if (a.IsUnsupported() || b.IsUnsupported()) {
+    result = Invalid(flags);
+    return true;
+  }
+  if (a.IsNaN() || b.IsNaN()) {
+    result = PropagateNaN(a, b, flags);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -134,6 +168,7 @@ Extended Extended::FromDouble(double value) {
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
+    // Infinities and NaNs, the payload kept bit for bit.
     return FromFields(negative, kMaxBiasedExponent, kTopBit | (fraction << 11));
   }
   if (exponent == 0) {
@@ -148,7 +183,9 @@ Extended Extended::FromDouble(double value) {
 }
 
 std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
-  if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
+  if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
+    return std::partial_ordering::unordered;
+  }
   if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
   if (a.IsNegative() != b.IsNegative()) {
     return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
@@ -163,7 +200,7 @@ std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
 
 Extended Add(Extended a, Extended b, FpFlags& flags) {
   if (!BothNormal(a, b)) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (Extended special; NonNumberOperand(a, b, flags, special)) return special;
     if (!a.IsFinite() || !b.IsFinite()) {
       if (!a.IsFinite() && !b.IsFinite() && a.IsNegative() != b.IsNegative()) return Invalid(flags);
       return a.IsFinite() ? b : a;
@@ -181,21 +218,21 @@ Extended Add(Extended a, Extended b, FpFlags& flags) {
   // x has the larger magnitude. Both sit at bit 126, which leaves bit 127
   // for a carry and 63 guard bits below the significand; y loses only bits
   // far below x's last place, kept as a sticky bit.
-  const uint128 larger = uint128{x.significand} << 63;
-  const uint128 smaller = ShiftRightJam(uint128{y.significand} << 63,
+  const UInt128 larger = UInt128{x.significand} << 63;
+  const UInt128 smaller = ShiftRightJam(UInt128{y.significand} << 63,
                                         static_cast<std::uint32_t>(x.exponent - y.exponent));
   if (x.negative == y.negative) {
     return NormalizeRoundPack(x.negative, x.exponent, larger + smaller, flags);
   }
-  const uint128 difference = larger - smaller;
-  if (difference == 0) return Extended();  // x − x is +0 when rounding to nearest
+  const UInt128 difference = larger - smaller;
+  if (difference == UInt128{0}) return Extended();  // x − x is +0 when rounding to nearest
   return NormalizeRoundPack(x.negative, x.exponent, difference, flags);
 }
 
 Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (!BothNormal(a, b)) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (Extended special; NonNumberOperand(a, b, flags, special)) return special;
     if (!a.IsFinite() || !b.IsFinite()) {
       if (a.IsZero() || b.IsZero()) return Invalid(flags);
       return Extended::Infinity(negative);
@@ -207,33 +244,23 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   const Unpacked y = Unpack(b);
   // The product of two normalised significands is exact in 128 bits, its
   // top bit at 126 or 127.
-  const uint128 product = uint128{x.significand} * y.significand;
+  const UInt128 product = wide::Multiply64(x.significand, y.significand);
   return NormalizeRoundPack(negative, x.exponent + y.exponent - Extended::kBias, product, flags);
 }
 
 namespace {
 
-struct QuotientRemainder {
-  std::uint64_t quotient;
-  std::uint64_t remainder;
-};
-
-// high:low ÷ d for high < d, by the hardware (through the compiler's
-// 128-bit division).
-QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
-  const uint128 dividend = (uint128{high} << 64) | low;
-  return {static_cast<std::uint64_t>(dividend / d), static_cast<std::uint64_t>(dividend % d)};
-}
+using wide::QuotientRemainder;
 
 // The same with the reciprocal of a normalised d, without a division.
-QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d,
-                             std::uint64_t reciprocal) {
-  const uint128 estimate = uint128{reciprocal} * high + ((uint128{high + 1} << 64) | low);
-  auto quotient = static_cast<std::uint64_t>(estimate >> 64);
+QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                         std::uint64_t reciprocal) {
+  const UInt128 estimate = wide::Multiply64(reciprocal, high) + Make128(high + 1, low);
+  std::uint64_t quotient = High64(estimate);
   std::uint64_t remainder = low - quotient * d;
   // The estimate is one too high about half the time: corrected by
   // selection, not by a branch that would be mispredicted as often.
-  const bool tooHigh = remainder > static_cast<std::uint64_t>(estimate);
+  const bool tooHigh = remainder > Low64(estimate);
   quotient -= tooHigh;
   remainder += tooHigh ? d : 0;
   if (remainder >= d) {  // rare
@@ -248,7 +275,7 @@ QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_
 Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& flags) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (!BothNormal(a, b)) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (Extended special; NonNumberOperand(a, b, flags, special)) return special;
     if (!a.IsFinite()) return b.IsFinite() ? Extended::Infinity(negative) : Invalid(flags);
     if (!b.IsFinite()) return Extended::FromFields(negative, 0, 0);
     if (b.IsZero()) {
@@ -267,8 +294,9 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
   const std::int32_t exponent = x.exponent - y.exponent + Extended::kBias - smaller;
   const std::uint64_t high = smaller ? x.significand : x.significand >> 1;
   const std::uint64_t low = smaller ? 0 : x.significand << 63;
-  const QuotientRemainder qr = reciprocal != 0 ? DivideWide(high, low, y.significand, reciprocal)
-                                               : DivideWide(high, low, y.significand);
+  const QuotientRemainder qr = reciprocal != 0
+                                   ? DivideWideByReciprocal(high, low, y.significand, reciprocal)
+                                   : wide::DivideWide(high, low, y.significand);
   // The remainder says only where the rest lies against one half (twice the
   // remainder against the divisor; past 2^64 it is larger for sure); that is
   // all that rounding, and any later denormalisation, needs of it.
@@ -290,6 +318,7 @@ Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
 }
 
 std::uint64_t RoundToUnsigned(Extended a) {
+  assert(!a.IsUnsupported());
   const int exponent = a.Exponent();
   if (a.IsZero() || exponent < -1) return 0;   // below one half
   if (exponent >= 63) return a.Significand();  // no fraction bits left
@@ -300,26 +329,29 @@ std::uint64_t RoundToUnsigned(Extended a) {
   return integer;
 }
 
-Extended RoundToInteger(Extended a) {
+Extended RoundToInteger(Extended a, FpFlags& flags) {
+  if (a.IsUnsupported()) return Invalid(flags);
+  if (a.IsNaN()) {
+    flags.invalid |= a.IsSignalingNaN();
+    return Quiet(a);
+  }
   if (!a.IsFinite() || a.Exponent() >= 63) return a;  // already an integer
   const Extended rounded = Extended::FromInteger(RoundToUnsigned(a));
   return a.IsNegative() ? -rounded : rounded;
 }
 
-bool TryStoreToDouble(Extended a, double& dest) {
-  const std::uint64_t sign = a.IsNegative() ? kTopBit : 0;
-  if (a.IsZero()) {
-    dest = std::bit_cast<double>(sign);
-    return true;
-  }
-  if (!a.IsFinite()) {
-    const std::uint64_t payload = (a.Significand() << 1) >> 12;
-    dest = std::bit_cast<double>(sign | kDoubleInfinityBits | payload);
-    return true;
-  }
-  const Unpacked x = Unpack(a);
+Extended RoundToInteger(Extended a) {
+  FpFlags flags;
+  return RoundToInteger(a, flags);
+}
+
+namespace {
+
+// Rounds a finite, non-zero magnitude to the bits of a Double: nearest, ties
+// to even, down to subnormal Doubles and zero. Returns false when the rounded
+// magnitude exceeds the largest Double.
+bool RoundPackToDouble(Unpacked x, std::uint64_t& bits) {
   const std::int32_t exponent = x.exponent - Extended::kBias;  // of the leading bit
-  std::uint64_t bits;
   if (exponent >= -1022) {
     if (exponent > 1023) return false;
     std::uint64_t fraction = x.significand >> 11;  // 53 bits, leading bit included
@@ -327,17 +359,44 @@ bool TryStoreToDouble(Extended a, double& dest) {
     // The leading bit adds one to the exponent field, so a rounding up to the
     // next power of two carries into it by itself.
     bits = (static_cast<std::uint64_t>(exponent + 1022) << 52) + fraction;
-    if (bits >= kDoubleInfinityBits) return false;
-  } else {
-    // Subnormal Double: multiples of 2^−1074, so 11 + (−1022 − exponent)
-    // bits of the significand go; rounding may lift it to the smallest normal.
-    const auto shift = static_cast<std::uint32_t>(11 + (-1022 - exponent));
-    const uint128 shifted = ShiftRightJam(uint128{x.significand} << 64, shift);
-    bits = static_cast<std::uint64_t>(shifted >> 64);
-    RoundNearestEven(bits, static_cast<std::uint64_t>(shifted));
+    return bits < kDoubleInfinityBits;
   }
-  dest = std::bit_cast<double>(sign | bits);
+  // Subnormal Double: multiples of 2^−1074, so 11 + (−1022 − exponent) bits
+  // of the significand go; rounding may lift it to the smallest normal.
+  const auto shift = static_cast<std::uint32_t>(11 + (-1022 - exponent));
+  const UInt128 shifted = ShiftRightJam(Make128(x.significand, 0), shift);
+  bits = High64(shifted);
+  RoundNearestEven(bits, Low64(shifted));
   return true;
+}
+
+}  // namespace
+
+bool TryStoreToDouble(Extended a, double& dest, FpFlags& flags) {
+  const std::uint64_t sign = a.IsNegative() ? kTopBit : 0;
+  std::uint64_t bits = 0;
+  if (a.IsUnsupported()) {
+    flags.invalid = true;
+    bits = kDoubleDefaultNaNBits;
+  } else if (a.IsNaN()) {
+    // The payload's top bits go along; the result is always a quiet NaN.
+    flags.invalid |= a.IsSignalingNaN();
+    bits = sign | kDoubleInfinityBits | ((a.Significand() << 1) >> 12) | (kQuietBit >> 11);
+  } else if (!a.IsFinite()) {
+    bits = sign | kDoubleInfinityBits;
+  } else if (a.Significand() == 0) {
+    bits = sign;
+  } else {
+    if (!RoundPackToDouble(Unpack(a), bits)) return false;
+    bits |= sign;
+  }
+  dest = std::bit_cast<double>(bits);
+  return true;
+}
+
+bool TryStoreToDouble(Extended a, double& dest) {
+  FpFlags flags;
+  return TryStoreToDouble(a, dest, flags);
 }
 
 }  // namespace dunmere

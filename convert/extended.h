@@ -66,7 +66,18 @@ class Extended {
   constexpr bool IsNegative() const { return (signExponent_ & 0x8000) != 0; }
   constexpr bool IsZero() const { return significand_ == 0 && BiasedExponent() == 0; }
   constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
-  constexpr bool IsNaN() const { return !IsFinite() && (significand_ << 1) != 0; }
+  constexpr bool IsNaN() const {
+    return !IsFinite() && (significand_ >> 63) != 0 && (significand_ << 1) != 0;
+  }
+  constexpr bool IsSignalingNaN() const { return IsNaN() && ((significand_ >> 62) & 1) == 0; }
+  // Encodings that the format can hold but the arithmetic never makes: a
+  // non-zero exponent field with the top significand bit clear (unnormals,
+  // pseudo-zeros, pseudo-infinities, pseudo-NaNs). Every operation takes
+  // them as an invalid operation and gives the default NaN, as the x87 unit
+  // does; pseudo-denormals (exponent field 0, top bit set) are numbers.
+  constexpr bool IsUnsupported() const {
+    return BiasedExponent() != 0 && (significand_ >> 63) == 0;
+  }
 
   constexpr Extended operator-() const {
     return Extended(significand_, static_cast<std::uint16_t>(signExponent_ ^ 0x8000));
@@ -106,10 +117,19 @@ class ConstantDivisor {
   constexpr std::uint64_t Reciprocal() const { return reciprocal_; }
 
  private:
-  // floor((2^128 − 1) / d) − 2^64 for a significand d with its top bit set.
+  // floor((2^128 − 1) / d) − 2^64 for a significand d with its top bit set:
+  // the long division of (2^64 − 1 − d)·2^64 + 2^64 − 1 by d, bit by bit,
+  // with 64-bit integers only. The quotient fits 64 bits because d ≥ 2^63.
   static constexpr std::uint64_t Reciprocal(std::uint64_t d) {
-    __extension__ using uint128 = unsigned __int128;
-    return static_cast<std::uint64_t>(((uint128{~d} << 64) | ~std::uint64_t{0}) / d);
+    std::uint64_t remainder = ~d, quotient = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+      const bool carry = (remainder >> 63) != 0;  // the shifted remainder exceeds 64 bits
+      remainder = (remainder << 1) | 1;           // the next dividend bit is a one
+      const bool take = carry || remainder >= d;
+      remainder -= take ? d : 0;
+      quotient = (quotient << 1) | static_cast<std::uint64_t>(take);
+    }
+    return quotient;
   }
   Extended value_;
   std::uint64_t reciprocal_;
@@ -120,15 +140,21 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags);
 Extended Divide(Extended a, Extended b, FpFlags& flags);
 Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags);
 
-// Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact, so it
-// raises no flag.
+// Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact for
+// numbers; NaNs come back quiet, unsupported encodings as the default NaN,
+// each with the invalid flag where the x87 unit raises it.
+Extended RoundToInteger(Extended a, FpFlags& flags);
 Extended RoundToInteger(Extended a);
-// The same as a machine integer, for a finite magnitude |a| below 2^64.
+// The same as a machine integer, for a finite magnitude |a| below 2^64 in a
+// supported encoding.
 std::uint64_t RoundToUnsigned(Extended a);
 
 // The store to a Double: nearest, ties to even, down to subnormal Doubles and
 // zero with the sign kept. Returns false, leaving dest unchanged, when the
-// rounded magnitude would exceed the largest Double.
+// rounded magnitude would exceed the largest Double. NaNs keep the top bits
+// of their payload and become quiet; unsupported encodings store the default
+// NaN. Both raise the invalid flag where the x87 unit does.
+[[nodiscard]] bool TryStoreToDouble(Extended a, double& dest, FpFlags& flags);
 [[nodiscard]] bool TryStoreToDouble(Extended a, double& dest);
 
 }  // namespace dunmere
