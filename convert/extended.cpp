@@ -109,6 +109,13 @@ bool BothNormal(Extended a, Extended b) {
   return normal(a) & normal(b);
 }
 
+// A pseudo-denormal in the encoding that the arithmetic gives it: exponent
+// field 1. Every other supported encoding is its own canonical form.
+Extended Canonical(Extended a) {
+  const bool pseudoDenormal = a.BiasedExponent() == 0 && (a.Significand() >> 63) != 0;
+  return pseudoDenormal ? Extended::FromFields(a.IsNegative(), 1, a.Significand()) : a;
+}
+
 Extended Quiet(Extended nan) {
   return Extended::FromFields(nan.IsNegative(), nan.BiasedExponent(),
                               nan.Significand() | kQuietBit);
@@ -207,9 +214,10 @@ Extended Add(Extended a, Extended b, FpFlags& flags) {
     }
     if (b.IsZero()) {
       // x + 0 is x; only −0 + −0 keeps the minus sign of a zero.
-      return a.IsZero() ? Extended::FromFields(a.IsNegative() && b.IsNegative(), 0, 0) : a;
+      return a.IsZero() ? Extended::FromFields(a.IsNegative() && b.IsNegative(), 0, 0)
+                        : Canonical(a);
     }
-    if (a.IsZero()) return b;
+    if (a.IsZero()) return Canonical(b);
   }
 
   Unpacked x = Unpack(a);

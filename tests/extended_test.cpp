@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "commands.h"
 #include "support/big.h"
 #include "support/case_count.h"
 #include "support/printers.h"
 #include "support/random_extended.h"
+#include "support/exact_reference.h"
 #include "support/x87.h"
 
 namespace dunmere {
@@ -22,17 +24,15 @@ using testing::ExactDecimal;
 using testing::ExtendedGenerator;
 using testing::NearestExtended;
 
-constexpr Extended kK = Extended::FromSignificand(0xA28F5C28F5C28F5C, 1);
-
 long CaseCount() { return testing::CaseCount(300000); }
 
-TEST(ExtendedKnownValues, ConstantKIsNearestTo254WithItsExactValue) {
+TEST(ExtendedKnownValues, TheConversionConstantKIsNearestTo254WithItsExactValue) {
   const std::array<std::uint8_t, 10> bytes{0x5C, 0x8F, 0xC2, 0xF5, 0x28,
                                            0x5C, 0x8F, 0xA2, 0x00, 0x40};
-  EXPECT_TRUE(Extended::FromBytes(bytes).Identical(kK));
-  EXPECT_EQ(kK.Bytes(), bytes);
-  EXPECT_TRUE(NearestExtended("254", -2).Identical(kK));
-  EXPECT_EQ(ExactDecimal(kK), "2.539999999999999999965305530480463858111761510372161865234375");
+  EXPECT_TRUE(Extended::FromBytes(bytes).Identical(K));
+  EXPECT_EQ(K.Bytes(), bytes);
+  EXPECT_TRUE(NearestExtended("254", -2).Identical(K));
+  EXPECT_EQ(ExactDecimal(K), "2.539999999999999999965305530480463858111761510372161865234375");
 }
 
 TEST(ExtendedKnownValues, NearestToDecimalNumbers) {
@@ -155,17 +155,16 @@ TEST(ExtendedKnownValues, SignedZerosThroughEveryOperation) {
   EXPECT_FALSE(flags.overflow || flags.invalid || flags.divideByZero);
 }
 
-#if DUNMERE_HAVE_X87
-
 // Operands for a binary operation: mostly pairs whose exact result lands on
-// the hard spots (ties, underflow, overflow, cancellation), some specials,
-// some uniform bit patterns.
+// the hard spots (ties, underflow, overflow, cancellation), some specials
+// (NaNs and unsupported encodings among them), some uniform bit patterns.
 enum class Operation { kAdd, kMultiply, kDivide };
 
 std::pair<Extended, Extended> Operands(ExtendedGenerator& gen, Operation operation) {
   const int pick = gen.Uniform(0, 19);
   if (pick == 0) return {gen.Special(), gen.Finite(-16445, 16383)};
   if (pick == 1) return {gen.Finite(-16445, 16383), gen.Special()};
+  if (pick == 2) return {gen.Special(), gen.Special()};
   if (pick <= 4) return {gen.Uniform(), gen.Uniform()};
   int target;  // where the exponent of the result should land
   switch (gen.Uniform(0, 3)) {
@@ -186,17 +185,8 @@ std::pair<Extended, Extended> Operands(ExtendedGenerator& gen, Operation operati
     return {a, gen.Finite(e, e)};
   }
   const Extended a = gen.Finite(-16445, 16383);
-  switch (operation) {
-    case Operation::kMultiply: {
-      const int e = std::clamp(target - a.Exponent(), -16445, 16383);
-      return {a, gen.Finite(e, e)};
-    }
-    default: {
-      const int e = std::clamp(a.Exponent() - target, -16445, 16383);
-      return {a, gen.Finite(e, e)};
-    }
-  }
-  return {a, a};
+  const int e = operation == Operation::kMultiply ? target - a.Exponent() : a.Exponent() - target;
+  return {a, gen.Finite(std::clamp(e, -16445, 16383), std::clamp(e, -16445, 16383))};
 }
 
 struct BinaryCase {
@@ -204,87 +194,163 @@ struct BinaryCase {
   const char* name;
   Operation operation;
   Extended (*ours)(Extended, Extended, FpFlags&);
-  x87::Outcome (*reference)(Extended, Extended);
+  testing::ReferenceOutcome (*exact)(Extended, Extended);
+#if DUNMERE_HAVE_X87
+  x87::Outcome (*x87)(Extended, Extended);
+#endif
 };
 
-class ExtendedVersusX87 : public ::testing::TestWithParam<BinaryCase> {};
+void PrintTo(const BinaryCase& c, std::ostream* out) { *out << c.label; }
 
-TEST_P(ExtendedVersusX87, EveryResultAndOverflowFlagMatches) {
+// The value and the flags of one outcome, for comparing and printing.
+struct Result {
+  Extended value;
+  bool overflow, invalid, divideByZero;
+
+  bool operator==(const Result& other) const {
+    return value.Identical(other.value) && overflow == other.overflow &&
+           invalid == other.invalid && divideByZero == other.divideByZero;
+  }
+};
+
+std::string Describe(const Result& r) {
+  return ::testing::PrintToString(r.value) + (r.overflow ? " overflow" : "") +
+         (r.invalid ? " invalid" : "") + (r.divideByZero ? " divide-by-zero" : "");
+}
+
+class ExtendedVersusReferences : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(ExtendedVersusReferences, EveryResultAndFlagMatches) {
   const BinaryCase& op = GetParam();
   ExtendedGenerator gen(0x5EED0000 + static_cast<int>(op.operation));
-  long mismatches = 0, overflows = 0, subnormals = 0;
-  for (long i = 0, n = CaseCount(); i < n; ++i) {
+  long mismatches = 0, overflows = 0, subnormals = 0, invalids = 0;
+  const long n = CaseCount();
+  for (long i = 0; i < n; ++i) {
     const auto [a, b] = Operands(gen, op.operation);
     FpFlags flags;
-    const Extended ours = op.ours(a, b, flags);
-    const x87::Outcome expected = op.reference(a, b);
-    overflows += expected.overflow;
-    subnormals += expected.value.BiasedExponent() == 0 && !expected.value.IsZero();
-    if (!ours.Identical(expected.value) || flags.overflow != expected.overflow) {
-      if (++mismatches <= 10) {
-        ADD_FAILURE() << ::testing::PrintToString(a) << " " << op.name << " "
-                      << ::testing::PrintToString(b) << ": ours " << ::testing::PrintToString(ours)
-                      << (flags.overflow ? " (overflow)" : "") << ", x87 "
-                      << ::testing::PrintToString(expected.value)
-                      << (expected.overflow ? " (overflow)" : "");
-      }
+    const Extended value = op.ours(a, b, flags);
+    const Result ours{value, flags.overflow, flags.invalid, flags.divideByZero};
+    const testing::ReferenceOutcome e = op.exact(a, b);
+    const Result exact{e.value, e.overflow, e.invalid, e.divideByZero};
+    bool same = ours == exact;
+    std::string x87Text;
+#if DUNMERE_HAVE_X87
+    const x87::Outcome x = op.x87(a, b);
+    const Result unit{x.value, x.overflow, x.invalid, x.divideByZero};
+    same = same && ours == unit;
+    x87Text = ", x87 " + Describe(unit);
+#endif
+    overflows += exact.overflow;
+    invalids += exact.invalid;
+    subnormals += exact.value.BiasedExponent() == 0 && !exact.value.IsZero();
+    if (!same && ++mismatches <= 10) {
+      ADD_FAILURE() << ::testing::PrintToString(a) << " " << op.name << " "
+                    << ::testing::PrintToString(b) << ": ours " << Describe(ours) << ", exact "
+                    << Describe(exact) << x87Text;
     }
   }
   EXPECT_EQ(mismatches, 0);
   // The generator must reach the edges it aims at.
-  EXPECT_GT(overflows, CaseCount() / 1000);
-  EXPECT_GT(subnormals, CaseCount() / 1000);
+  EXPECT_GT(overflows, n / 1000);
+  EXPECT_GT(subnormals, n / 1000);
+  EXPECT_GT(invalids, n / 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, ExtendedVersusX87,
-    ::testing::Values(BinaryCase{"Add", "+", Operation::kAdd, Add, x87::Add},
-                      BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply, x87::Multiply},
-                      BinaryCase{"Divide", "/", Operation::kDivide, Divide, x87::Divide}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Operations, ExtendedVersusReferences,
+                         ::testing::Values(
+#if DUNMERE_HAVE_X87
+                             BinaryCase{"Add", "+", Operation::kAdd, Add, testing::ReferenceAdd,
+                                        x87::Add},
+                             BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
+                                        testing::ReferenceMultiply, x87::Multiply},
+                             BinaryCase{"Divide", "/", Operation::kDivide, Divide,
+                                        testing::ReferenceDivide, x87::Divide}
+#else
+                             BinaryCase{"Add", "+", Operation::kAdd, Add, testing::ReferenceAdd},
+                             BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
+                                        testing::ReferenceMultiply},
+                             BinaryCase{"Divide", "/", Operation::kDivide, Divide,
+                                        testing::ReferenceDivide}
+#endif
+                             ),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ExtendedVersusX87Store, StoreToDoubleMatches) {
+TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
   ExtendedGenerator gen(0x5EED0100);
   long mismatches = 0;
   for (long i = 0, n = CaseCount(); i < n; ++i) {
     // Exponents around the whole Double range, its subnormals and both edges.
-    const Extended value = gen.Uniform(0, 9) == 0 ? gen.Uniform() : gen.Finite(-1090, 1025);
-    double ours = 0;
-    const bool stored = TryStoreToDouble(value, ours);
-    const x87::StoreOutcome expected = x87::StoreToDouble(value);
-    const bool same = stored
-                          ? !expected.overflow && std::bit_cast<std::uint64_t>(ours) ==
-                                                      std::bit_cast<std::uint64_t>(expected.value)
-                          : expected.overflow;
+    const int pick = gen.Uniform(0, 19);
+    const Extended value = pick == 0   ? gen.Special()
+                           : pick <= 2 ? gen.Uniform()
+                                       : gen.Finite(-1090, 1025);
+    double stored = 0;
+    FpFlags flags;
+    const bool ok = TryStoreToDouble(value, stored, flags);
+    const std::uint64_t bits = ok ? std::bit_cast<std::uint64_t>(stored) : 0;
+    const testing::ReferenceStore exact = testing::ReferenceStoreToDouble(value);
+    bool same = ok == exact.stored && bits == exact.bits && flags.invalid == exact.invalid;
+#if DUNMERE_HAVE_X87
+    const x87::StoreOutcome unit = x87::StoreToDouble(value);
+    same = same && ok == !unit.overflow && flags.invalid == unit.invalid &&
+           (!ok || bits == std::bit_cast<std::uint64_t>(unit.value));
+#endif
     if (!same && ++mismatches <= 10) {
       ADD_FAILURE() << ::testing::PrintToString(value) << ": ours "
-                    << (stored ? std::to_string(ours) : "overflow") << ", x87 " << expected.value
-                    << (expected.overflow ? " (overflow)" : "");
+                    << (ok ? std::to_string(bits) : "overflow") << ", exact "
+                    << (exact.stored ? std::to_string(exact.bits) : "overflow");
     }
   }
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST(ExtendedVersusX87Store, RoundToIntegerMatchesRint) {
+TEST(ExtendedPreparedDivisor, GivesWhatTheGeneralDivisionGives) {
+  ExtendedGenerator gen(0x5EED0300);
+  long mismatches = 0;
+  for (long i = 0, n = CaseCount() / 4; i < n; ++i) {
+    const Extended divisor = gen.Finite(-16000, 16000).Abs();
+    if (divisor.BiasedExponent() == 0) continue;  // a prepared divisor is normal
+    const ConstantDivisor prepared(divisor);
+    const Extended a = gen.Uniform(0, 9) == 0 ? gen.Special() : gen.Finite(-16445, 16383);
+    FpFlags preparedFlags, generalFlags;
+    const Extended quotient = Divide(a, prepared, preparedFlags);
+    const Extended expected = Divide(a, divisor, generalFlags);
+    if ((!quotient.Identical(expected) || preparedFlags.overflow != generalFlags.overflow) &&
+        ++mismatches <= 10) {
+      ADD_FAILURE() << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(divisor);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ExtendedVersusReferencesStore, RoundToIntegerIsTheNearestInteger) {
   ExtendedGenerator gen(0x5EED0200);
   long mismatches = 0;
   for (long i = 0, n = CaseCount(); i < n; ++i) {
     const Extended value = gen.Finite(-3, 65);
-    const Extended expected = x87::FromLongDouble(std::rintl(x87::ToLongDouble(value)));
-    if (!RoundToInteger(value).Identical(expected) && ++mismatches <= 10) {
+    // The nearest integer in exact arithmetic: round significand × 2^e to a
+    // whole number, ties to even.
+    const testing::BigUint significand(value.Significand());
+    const int exponent = value.Exponent() - 63;
+    testing::BigUint whole = exponent >= 0 ? significand << exponent : significand >> -exponent;
+    if (exponent < 0) {
+      const bool half = significand.Bit(-exponent - 1);
+      const bool below = significand.AnyBitBelow(-exponent - 1);
+      if (half && (below || whole.Bit(0))) whole = whole + testing::BigUint(1);
+    }
+    const Extended expected =
+        testing::NearestExtended(whole, testing::BigUint(1), value.IsNegative());
+    const Extended ours = RoundToInteger(value);
+    bool same = ours.Identical(expected);
+#if DUNMERE_HAVE_X87
+    same = same && ours.Identical(x87::FromLongDouble(std::rintl(x87::ToLongDouble(value))));
+#endif
+    if (!same && ++mismatches <= 10) {
       ADD_FAILURE() << ::testing::PrintToString(value);
     }
   }
   EXPECT_EQ(mismatches, 0);
 }
-
-#else
-
-TEST(ExtendedVersusX87, Skipped) {
-  GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped";
-}
-
-#endif
 
 }  // namespace
 }  // namespace dunmere

@@ -88,6 +88,52 @@ class BigUint {
     if (carry != 0) result.limbs_.push_back(carry);
     return result;
   }
+  BigUint operator>>(int bits) const {
+    BigUint result;
+    const auto skip = static_cast<std::size_t>(bits / 32);
+    const int shift = bits % 32;
+    for (std::size_t i = skip; i < limbs_.size(); ++i) {
+      const std::uint32_t next = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
+      result.limbs_.push_back(shift == 0 ? limbs_[i]
+                                         : (limbs_[i] >> shift) | (next << (32 - shift)));
+    }
+    result.Trim();
+    return result;
+  }
+  // Whether any of the lowest `bits` bits is set.
+  bool AnyBitBelow(int bits) const {
+    for (int i = 0; i < bits; ++i) {
+      if (Bit(i)) return true;
+    }
+    return false;
+  }
+  BigUint operator+(const BigUint& other) const {
+    BigUint result = *this;
+    result.limbs_.resize(std::max(limbs_.size(), other.limbs_.size()) + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < result.limbs_.size(); ++i) {
+      carry += std::uint64_t{result.limbs_[i]} + (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      result.limbs_[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    result.Trim();
+    return result;
+  }
+  // Long division by a 64-bit divisor, one bit at a time, with 64-bit
+  // integers only (no host 128-bit type).
+  BigUint DivideBy(std::uint64_t divisor, std::uint64_t& remainder) const {
+    BigUint quotient;
+    remainder = 0;
+    for (int i = BitLength() - 1; i >= 0; --i) {
+      const bool carry = (remainder >> 63) != 0;
+      remainder = (remainder << 1) | static_cast<std::uint64_t>(Bit(i));
+      const bool take = carry || remainder >= divisor;
+      if (take) remainder -= divisor;
+      quotient = quotient << 1;
+      if (take) quotient.MultiplyAdd(1, 1);
+    }
+    return quotient;
+  }
   BigUint operator-(const BigUint& other) const {  // requires *this >= other
     BigUint result = *this;
     std::int64_t borrow = 0;

@@ -57,8 +57,13 @@ class ExtendedGenerator {
     return Extended::FromFields(Coin(), static_cast<std::uint16_t>(biased), significand);
   }
 
+  // Zeros, infinities, the edges of the range, NaNs of both kinds with
+  // random payloads, and the encodings the arithmetic never makes
+  // (pseudo-denormals, unnormals, pseudo-zeros, pseudo-infinities, pseudo-NaNs).
   Extended Special() {
-    switch (Uniform(0, 5)) {
+    constexpr std::uint64_t top = std::uint64_t{1} << 63, quiet = top >> 1;
+    const auto exponent = static_cast<std::uint16_t>(Uniform(1, 0x7FFE));
+    switch (Uniform(0, 11)) {
       case 0:
         return Extended::FromFields(Coin(), 0, 0);
       case 1:
@@ -68,9 +73,19 @@ class ExtendedGenerator {
       case 3:
         return Extended::FromFields(Coin(), 0, 1);  // smallest subnormal
       case 4:
-        return Extended::FromFields(Coin(), 1, std::uint64_t{1} << 63);  // smallest normal
-      default:
+        return Extended::FromFields(Coin(), 1, top);  // smallest normal
+      case 5:
         return Extended::FromFields(Coin(), 0, Bits() >> 1);  // any subnormal
+      case 6:  // quiet NaN; few payload bits, so that equal payloads occur
+        return Extended::FromFields(Coin(), 0x7FFF, top | quiet | (Bits() & 3));
+      case 7:  // signalling NaN
+        return Extended::FromFields(Coin(), 0x7FFF, top | (Bits() & 3 ? Bits() & 3 : 1));
+      case 8:
+        return Extended::FromFields(Coin(), 0, top | Bits());  // pseudo-denormal
+      case 9:  // unnormal, or pseudo-zero when nothing is left
+        return Extended::FromFields(Coin(), exponent, Coin() ? 0 : (Bits() >> 1));
+      default:  // pseudo-infinity or pseudo-NaN
+        return Extended::FromFields(Coin(), 0x7FFF, Coin() ? 0 : (Bits() >> 1));
     }
   }
 

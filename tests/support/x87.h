@@ -1,6 +1,8 @@
-// The x87 unit as an independent reference: `long double` on x86-64, whose
-// default mode is a 64-bit significand, rounding to nearest even, all
-// exceptions masked. Test code only.
+// The x87 unit as an independent reference: `long double` on x86-64 Linux,
+// whose default mode is a 64-bit significand, rounding to nearest even, all
+// exceptions masked. Elsewhere (other processors, emulators, other C
+// libraries) the tests rely on the exact big-integer reference alone. Test
+// code only.
 #pragma once
 
 #include <cfenv>
@@ -9,7 +11,7 @@
 
 #include "extended.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#if defined(__x86_64__) && defined(__linux__) && LDBL_MANT_DIG == 64
 #define DUNMERE_HAVE_X87 1
 #else
 #define DUNMERE_HAVE_X87 0
@@ -31,12 +33,14 @@ inline Extended FromLongDouble(long double value) {
   return Extended::FromBytes(bytes);
 }
 
-// One operation on the unit, with the overflow flag it raised. The volatile
+// One operation on the unit, with the flags it raised. The volatile
 // operands keep the compiler from folding or moving the operation away from
 // the flag test.
 struct Outcome {
   Extended value;
   bool overflow;
+  bool invalid;
+  bool divideByZero;
 };
 
 template <typename Operation>
@@ -44,8 +48,9 @@ Outcome Run(Operation operation) {
   std::feclearexcept(FE_ALL_EXCEPT);
   // A volatile result pins the operation before the flag test.
   volatile long double result = operation();
-  const bool overflow = std::fetestexcept(FE_OVERFLOW) != 0;
-  return {FromLongDouble(result), overflow};
+  const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+  return {FromLongDouble(result), (raised & FE_OVERFLOW) != 0, (raised & FE_INVALID) != 0,
+          (raised & FE_DIVBYZERO) != 0};
 }
 
 inline Outcome Add(Extended a, Extended b) {
@@ -61,17 +66,18 @@ inline Outcome Divide(Extended a, Extended b) {
   return Run([&] { return x / y; });
 }
 
-// The store to a Double: overflow is the one condition of interest.
+// The store to a Double, with its overflow and invalid flags.
 struct StoreOutcome {
   double value;
   bool overflow;
+  bool invalid;
 };
 inline StoreOutcome StoreToDouble(Extended a) {
   volatile long double x = ToLongDouble(a);
   std::feclearexcept(FE_ALL_EXCEPT);
   volatile double stored = static_cast<double>(x);
-  const bool overflow = std::fetestexcept(FE_OVERFLOW) != 0;
-  return {stored, overflow};
+  const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID);
+  return {stored, (raised & FE_OVERFLOW) != 0, (raised & FE_INVALID) != 0};
 }
 #endif
 
