@@ -1,5 +1,7 @@
 // The command-line converter, run as a process.
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,17 @@ namespace {
 using testing::ProcessResult;
 using testing::RunProcess;
 
+// The converter, through its emulator in a cross build.
 ProcessResult Convert(const std::vector<std::string>& arguments, const std::string& input = "",
                       const std::vector<std::string>& environment = {}) {
-  return RunProcess(DUNMERE_CLI_PATH, arguments, input, environment);
+  std::vector<std::string> command;
+  std::istringstream emulator(DUNMERE_CLI_EMULATOR);
+  for (std::string word; emulator >> word;) command.push_back(word);
+  command.push_back(DUNMERE_CLI_PATH);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const std::string program = command.front();
+  command.erase(command.begin());
+  return RunProcess(program, command, input, environment);
 }
 
 TEST(CommandLine, TextArgumentsConvertAsTypedIntoTheField) {

@@ -256,24 +256,21 @@ TEST_P(ExtendedVersusReferences, EveryResultAndFlagMatches) {
   EXPECT_GT(invalids, n / 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, ExtendedVersusReferences,
-                         ::testing::Values(
 #if DUNMERE_HAVE_X87
-                             BinaryCase{"Add", "+", Operation::kAdd, Add, testing::ReferenceAdd,
-                                        x87::Add},
-                             BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
-                                        testing::ReferenceMultiply, x87::Multiply},
-                             BinaryCase{"Divide", "/", Operation::kDivide, Divide,
-                                        testing::ReferenceDivide, x87::Divide}
+#define DUNMERE_X87_REFERENCE(operation) , x87::operation
 #else
-                             BinaryCase{"Add", "+", Operation::kAdd, Add, testing::ReferenceAdd},
-                             BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
-                                        testing::ReferenceMultiply},
-                             BinaryCase{"Divide", "/", Operation::kDivide, Divide,
-                                        testing::ReferenceDivide}
+#define DUNMERE_X87_REFERENCE(operation)
 #endif
-                             ),
-                         [](const auto& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ExtendedVersusReferences,
+    ::testing::Values(BinaryCase{"Add", "+", Operation::kAdd, Add,
+                                 testing::ReferenceAdd DUNMERE_X87_REFERENCE(Add)},
+                      BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
+                                 testing::ReferenceMultiply DUNMERE_X87_REFERENCE(Multiply)},
+                      BinaryCase{"Divide", "/", Operation::kDivide, Divide,
+                                 testing::ReferenceDivide DUNMERE_X87_REFERENCE(Divide)}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
   ExtendedGenerator gen(0x5EED0100);

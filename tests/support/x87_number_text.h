@@ -110,6 +110,26 @@ inline std::string Format(double value, char separator) {
   return text;
 }
 
+// A whole conversion on the unit, as a converter shows it: the text read
+// (the default text for an empty one), stored to a Double, converted with K
+// and 100 in extended precision, stored to a Double, formatted. Returns false
+// for "false input".
+inline bool ConvertText(bool mmToMil, std::string_view text, char separator, long double k,
+                        std::string& out) {
+  Extended read;
+  if (!Parse(text.empty() ? (mmToMil ? "1" : "10") : text, separator, read)) return false;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile double input = static_cast<double>(ToLongDouble(read));
+  if (std::fetestexcept(FE_OVERFLOW)) return false;
+  volatile long double step = mmToMil ? input / k : k * input;
+  const long double exact = mmToMil ? step * 100 : step / 100;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile double result = static_cast<double>(exact);
+  if (std::fetestexcept(FE_OVERFLOW)) return false;
+  out = Format(result, separator);
+  return true;
+}
+
 }  // namespace dunmere::x87
 
 #endif

@@ -1,10 +1,8 @@
-#include "system_locale.h"
-
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
-#include "number_format.h"
+#include "system_locale.h"
 
 namespace dunmere {
 
@@ -17,7 +15,5 @@ std::string SystemDecimalSeparator() {
   const QLocale locale = name.isEmpty() ? QLocale::c() : QLocale(QString::fromLatin1(name));
   return locale.decimalPoint().toStdString();
 }
-
-void LoadSystemNumberFormatSettings() { LoadNumberFormatSettings(SystemDecimalSeparator()); }
 
 }  // namespace dunmere
