@@ -15,6 +15,10 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev
   clang libclang-rt-14-dev
   appstream desktop-file-utils
+  # The engine on other processors and on Windows: cross compilers, their
+  # emulators, and the C library's locale sources for the tests without Qt.
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
+  qemu-user-static wine wine64 locales
 )
 
 install_missing() {
@@ -43,6 +47,25 @@ build() {
 
 jobs=$(nproc)
 
+# cross_test TARGET: builds the engine, dunmere-convert and their tests with
+# cmake/toolchains/TARGET.cmake into build-TARGET and runs them under the
+# emulator that the toolchain file names.
+cross_test() {
+  local target=$1
+  build "build-$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
+    -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF
+  # wine keeps its Windows installation in a folder of the build's own,
+  # made before the tests start, so that parallel tests do not race to make it.
+  (
+    export WINEPREFIX="$PWD/build-$target/wine" WINEDEBUG=-all
+    if [[ $target == *mingw* && ! -d $WINEPREFIX/drive_c ]]; then
+      wineboot --init >/dev/null 2>&1
+      wineserver --wait
+    fi
+    ctest --test-dir "build-$target" --output-on-failure -j "$jobs"
+  )
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -65,6 +88,13 @@ case "${1:-}" in
         -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
       ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
     fi
+    echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
+    build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON
+    ctest --test-dir build-no-int128 --output-on-failure -j "$jobs"
+    for target in aarch64-linux-gnu s390x-linux-gnu i686-linux-gnu x86_64-w64-mingw32; do
+      echo "== The engine and dunmere-convert built for $target, tested under its emulator"
+      cross_test "$target"
+    done
     echo "== The whole suite"
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "inputs.h"
+#include "plain_64_bit_conversion.h"
 #include "support/x87_number_text.h"
 
 namespace dunmere {
@@ -26,6 +27,26 @@ void Ours(benchmark::State& state) {
   ConversionLoop(state, [](const std::string& text, char*) {
     NumberText result;
     return TryConvertText(converter, text, '.', result) ? result.View().size() : 0;
+  });
+}
+
+// The same engine on its plain 64-bit arithmetic, as compilers without
+// unsigned __int128 build it.
+template <bool mmToMil>
+void Plain64(benchmark::State& state) {
+  // Same work, so the same texts, before any time is counted.
+  for (const std::string& text : TypedTexts()) {
+    char buffer[32];
+    NumberText result;
+    const bool ok = TryConvertText(mmToMil ? kMmToMil : kMilToMm, text, '.', result);
+    const std::size_t size = plain64::ConvertText(mmToMil, text, buffer);
+    if (std::string_view(buffer, size) != (ok ? result.View() : std::string_view())) {
+      state.SkipWithError(("the plain 64-bit build shows another text for " + text).c_str());
+      return;
+    }
+  }
+  ConversionLoop(state, [](const std::string& text, char* buffer) {
+    return plain64::ConvertText(mmToMil, text, buffer);
   });
 }
 
@@ -49,9 +70,11 @@ void CharConv(benchmark::State& state) {
 }
 
 BENCHMARK(Ours<kMmToMil>)->Name("mm2mil/dunmere");
+BENCHMARK(Plain64<true>)->Name("mm2mil/dunmere-plain-64-bit");
 BENCHMARK(CLibrary<true>)->Name("mm2mil/strtod+double+snprintf");
 BENCHMARK(CharConv<true>)->Name("mm2mil/from_chars+double+to_chars");
 BENCHMARK(Ours<kMilToMm>)->Name("mil2mm/dunmere");
+BENCHMARK(Plain64<false>)->Name("mil2mm/dunmere-plain-64-bit");
 BENCHMARK(CLibrary<false>)->Name("mil2mm/strtod+double+snprintf");
 BENCHMARK(CharConv<false>)->Name("mil2mm/from_chars+double+to_chars");
 

@@ -9,8 +9,8 @@ namespace dunmere {
 std::string SystemDecimalSeparator() {
   // The user's regional setting, as UTF-8.
   wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
-  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide,
-                                     LOCALE_NAME_MAX_LENGTH);
+  const int length =
+      GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, LOCALE_NAME_MAX_LENGTH);
   if (length <= 1) return ".";
   char utf8[4 * LOCALE_NAME_MAX_LENGTH] = {};
   const int bytes =

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <bit>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,28 @@ TEST(TryConvertText, MatchesTheCommandsAndTakesTheDefaultForAnEmptyText) {
   ASSERT_TRUE(TryConvertText(kMilToMm, "1,5", ',', text));
   EXPECT_EQ(text.View(), "0,0381");
   EXPECT_FALSE(TryConvertText(kMmToMil, "1E307", '.', text));
+}
+
+TEST(TryConvertText, TheWindowsCommandsAndTheConverterShowTheSameTextForRandomTexts) {
+  std::mt19937_64 rng(0x5EED0400);
+  const std::string alphabet = "0123456789000111.,eE+- x";
+  long converted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (auto length = rng() % 24; length > 0; --length) text += alphabet[rng() % alphabet.size()];
+    const char separator = rng() % 2 ? '.' : ',';
+    const ScopedSeparator scoped(separator);
+    for (const auto* converter : {&kMmToMil, &kMilToMm}) {
+      MemoryEditFields fields(text, "", text, "");
+      (converter == &kMmToMil ? Button1Click : Button3Click)(fields);
+      NumberText result;
+      const bool ok = TryConvertText(*converter, text, separator, result);
+      converted += ok;
+      ASSERT_EQ(fields.Text(converter->output), ok ? result.View() : kFailureText)
+          << "'" << text << "' with '" << separator << "'";
+    }
+  }
+  EXPECT_GT(converted, 2000);  // numbers, not only "false input"
 }
 
 }  // namespace

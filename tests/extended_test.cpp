@@ -11,9 +11,9 @@
 #include "commands.h"
 #include "support/big.h"
 #include "support/case_count.h"
+#include "support/exact_reference.h"
 #include "support/printers.h"
 #include "support/random_extended.h"
-#include "support/exact_reference.h"
 #include "support/x87.h"
 
 namespace dunmere {
@@ -208,8 +208,8 @@ struct Result {
   bool overflow, invalid, divideByZero;
 
   bool operator==(const Result& other) const {
-    return value.Identical(other.value) && overflow == other.overflow &&
-           invalid == other.invalid && divideByZero == other.divideByZero;
+    return value.Identical(other.value) && overflow == other.overflow && invalid == other.invalid &&
+           divideByZero == other.divideByZero;
   }
 };
 

@@ -53,8 +53,8 @@ TEST(GoldenConversions, EveryBuildShowsTheTextsOfTheX87Pipeline) {
     const std::string_view shown = ok ? result.View() : kFailureText;
     converted += ok;
     if (shown != fields[3] && ++mismatches <= 10) {
-      ADD_FAILURE() << fields[0] << " '" << fields[2] << "' with '" << fields[1]
-                    << "': shows " << shown << ", golden " << fields[3];
+      ADD_FAILURE() << fields[0] << " '" << fields[2] << "' with '" << fields[1] << "': shows "
+                    << shown << ", golden " << fields[3];
     }
   }
   EXPECT_EQ(mismatches, 0) << "of " << lines.size();

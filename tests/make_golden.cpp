@@ -68,14 +68,15 @@ class Inputs {
   std::string LongDigits() { return Sign() + WithPoint(Digits(Uniform(15, 45))); }
   // Exponents at the edges of the Double and extended ranges.
   std::string RangeEdge() {
-    static constexpr int kEdges[] = {306, 308, 309, -306, -308, -320, -324, -325,
+    static constexpr int kEdges[] = {306,  308,  309,  -306,  -308,  -320,  -324, -325,
                                      4931, 4932, 4933, -4950, -4951, -4952, 5000};
     const int edge = kEdges[Uniform(0, std::size(kEdges) - 1)];
     return Sign() + Digits(1) + "." + Digits(Uniform(0, 17)) + "E" +
            std::to_string(edge + Uniform(-2, 2));
   }
   std::string Subnormal() {
-    return Sign() + Digits(1) + "." + Digits(Uniform(0, 17)) + "E" + std::to_string(Uniform(-323, -308));
+    return Sign() + Digits(1) + "." + Digits(Uniform(0, 17)) + "E" +
+           std::to_string(Uniform(-323, -308));
   }
   // An mm input whose mil result lies on or beside a half in the 16th
   // digit: result × 0.0254, written exactly. With `carry`, the 15 digits
@@ -105,9 +106,9 @@ class Inputs {
     return text;
   }
   std::string Invalid() {
-    static const char* const kTexts[] = {"abc", "1..2", "1.2.3", "--1", "+-1", "1 2", "1e5e5",
-                                         "E5", "e", "0x10", "1,5,0", "inf", "nan", "1_000",
-                                         "- 1", "12a", "1e+-3", ",", "1 000", "\xC2\xB5m"};
+    static const char* const kTexts[] = {
+        "abc",   "1..2", "1.2.3", "--1",   "+-1", "1 2", "1e5e5", "E5", "e",     "0x10",
+        "1,5,0", "inf",  "nan",   "1_000", "- 1", "12a", "1e+-3", ",",  "1 000", "\xC2\xB5m"};
     std::string text = kTexts[Uniform(0, std::size(kTexts) - 1)];
     if (Uniform(0, 1)) text = Digits(Uniform(1, 3)) + text;
     return text;

@@ -23,8 +23,6 @@ using testing::BigUint;
 using testing::NearestExtended;
 using testing::ScopedSeparator;
 
-long CaseCount() { return testing::CaseCount(200000); }
-
 // The neighbours of a positive normal Extended, one unit in the last place away.
 Extended NextUp(Extended x) {
   return x.Significand() == ~std::uint64_t{0}
@@ -261,6 +259,8 @@ TEST(FormatNumberText, CommaSeparatorAndTheProcessWideSetting) {
 }
 
 #if DUNMERE_HAVE_X87
+
+long CaseCount() { return testing::CaseCount(200000); }
 
 // Random texts of every shape: digit strings short and long, exponents over
 // the whole range with leading zeros, signs, spaces, and stray characters.

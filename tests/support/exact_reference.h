@@ -171,7 +171,8 @@ inline ReferenceOutcome ReferenceDivide(Extended a, Extended b) {
   // more than the rounding looks at; a non-zero remainder is the sticky bit.
   constexpr int kExtraBits = 130;
   std::uint64_t remainder = 0;
-  const BigUint quotient = (BigUint(x.significand) << kExtraBits).DivideBy(y.significand, remainder);
+  const BigUint quotient =
+      (BigUint(x.significand) << kExtraBits).DivideBy(y.significand, remainder);
   return ToExtended(negative, quotient, x.exponent - y.exponent - kExtraBits, remainder != 0);
 }
 
