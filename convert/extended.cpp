@@ -103,10 +103,10 @@ Extended NormalizeRoundPack(bool negative, std::int32_t exponent, UInt128 magnit
 // for NaNs, infinities, zeros, subnormals and unsupported encodings.
 bool BothNormal(Extended a, Extended b) {
   const auto normal = [](Extended x) {
-    return (static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE) &
-           ((x.Significand() >> 63) != 0);
+    return static_cast<std::uint16_t>(x.BiasedExponent() - 1) < 0x7FFE &&
+           (x.Significand() >> 63) != 0;
   };
-  return normal(a) & normal(b);
+  return normal(a) && normal(b);
 }
 
 // A pseudo-denormal in the encoding that the arithmetic gives it: exponent
@@ -125,7 +125,7 @@ Extended Quiet(Extended nan) {
 // it: a quiet NaN before a signalling one, else the larger significand, else
 // the positive one; always made quiet. A signalling NaN is an invalid operation.
 Extended PropagateNaN(Extended a, Extended b, FpFlags& flags) {
-  flags.invalid |= a.IsSignalingNaN() | b.IsSignalingNaN();
+  if (a.IsSignalingNaN() || b.IsSignalingNaN()) flags.invalid = true;
   if (!a.IsNaN()) return Quiet(b);
   if (!b.IsNaN()) return Quiet(a);
   if (a.IsSignalingNaN() != b.IsSignalingNaN()) return Quiet(a.IsSignalingNaN() ? b : a);
