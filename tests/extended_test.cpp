@@ -180,7 +180,8 @@ std::pair<Extended, Extended> Operands(ExtendedGenerator& gen, Operation operati
   }
   if (operation == Operation::kAdd) {
     // A close exponent makes ties (difference 64), cancellation (0 or 1) and sticky bits.
-    const Extended a = gen.Finite(std::max(target - 1, -16445), std::min(target, 16383));
+    const int low = std::max(target - 1, -16445);
+    const Extended a = gen.Finite(low, std::clamp(target, low, 16383));
     const int e = std::max(a.Exponent() - gen.Uniform(0, 70), -16445);
     return {a, gen.Finite(e, e)};
   }
