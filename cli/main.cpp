@@ -1,5 +1,6 @@
 // dunmere-convert: the converters of the desktop program on the command line.
 // Each text gives the line that the converter's output field would show.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,15 +9,24 @@
 
 #include "commands.h"
 #include "format.h"
+#include "io.h"
 #include "number_format.h"
+#include "parse.h"
 #include "system_locale.h"
 
 namespace {
 
 using dunmere::ConverterDefinition;
+using dunmere::cli::LineWriter;
+
+// The exit statuses, as --help documents them.
+constexpr int kExitConverted = 0;
+constexpr int kExitFalseInput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInputOutput = 3;
 
 constexpr std::string_view kUsage =
-    "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [TEXT...]";
+    "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [--] [TEXT...]";
 
 constexpr std::string_view kHelp =
     "Converts lengths between millimetres and mils (100 mil = 2.54 mm) exactly as the\n"
@@ -29,136 +39,207 @@ constexpr std::string_view kHelp =
     "                  TEXT, one text per line of standard input\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          user's (LC_ALL, LC_NUMERIC, LANG)\n"
+    "                          user's (LC_ALL, LC_NUMERIC, LANG); one character,\n"
+    "                          not a digit, space, control character, +, -, E or e\n"
     "  --help                  show this help\n"
     "  --version               show the version\n"
+    "  --                      every argument after it is a mode or a text\n"
     "\n"
+    "Options may stand before or after the mode; a text such as -3.5 is a number.\n"
     "One line is printed per text: the converted number or \"false input\".\n"
+    "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
-    "2 for a usage error.\n";
+    "2 for a usage error, 3 when standard input could not be read or standard\n"
+    "output could not be written (the lines before it were converted).\n";
 
-int UsageError(std::string_view message) {
-  std::fprintf(stderr, "dunmere-convert: %.*s (%.*s)\n", static_cast<int>(message.size()),
-               message.data(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "dunmere-convert: %s (%.*s)\n", message.c_str(),
+               static_cast<int>(kUsage.size()), kUsage.data());
+  return kExitUsage;
 }
 
-// Converts texts and writes one line each, buffered.
+int InputOutputError(const char* what, int error) {
+  std::fprintf(stderr, "dunmere-convert: %s: %s\n", what, std::strerror(error));
+  return kExitInputOutput;
+}
+
+// Writes `text`, line by line, then closes standard output.
+int WriteAndClose(std::string_view text) {
+  LineWriter out(1);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    out.WriteLine(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out.Close() ? kExitConverted : InputOutputError("write error", out.Error());
+}
+
+// Converts texts and writes one line each.
 class LineConverter {
  public:
-  LineConverter(const ConverterDefinition& converter, char separator)
-      : converter_(converter), separator_(separator) {
-    out_.reserve(kFlushSize + 64);
-  }
-  ~LineConverter() { Flush(); }
+  LineConverter(const ConverterDefinition& converter, char separator, LineWriter& out)
+      : converter_(converter), separator_(separator), out_(out), reader_(separator) {}
 
-  void Convert(std::string_view text) {
+  bool Convert(std::string_view text) {
     dunmere::NumberText result;
-    if (dunmere::TryConvertText(converter_, text, separator_, result)) {
-      out_.append(result.View());
-    } else {
-      out_.append(dunmere::kFailureText);
-      failed_ = true;
-    }
-    out_.push_back('\n');
-    if (out_.size() >= kFlushSize) Flush();
+    return Show(dunmere::TryConvertText(converter_, text, separator_, result), result);
   }
 
-  // Each line of the stream is one text; its line end, LF or CRLF, is not
-  // part of it. A last line without a line end counts too.
-  void ConvertLines(std::FILE* in) {
-    std::vector<char> buffer(kReadSize);
-    std::string partial;  // a line that runs across reads
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-      const char* p = buffer.data();
-      const char* const end = p + count;
-      while (const auto* newline = static_cast<const char*>(
-                 std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
-        std::string_view line(p, static_cast<std::size_t>(newline - p));
-        if (!partial.empty()) {
-          partial.append(line);
-          line = partial;
-        }
-        ConvertLine(line);
-        partial.clear();
-        p = newline + 1;
-      }
-      partial.append(p, end);
+  // Each line of the input is one text; its line end, LF or CRLF, is not
+  // part of it, and a last line without a line end counts too. A line is
+  // read in pieces as it comes, in fixed memory however long it is. Returns
+  // 0, or the errno of a failed read, after which the line that was cut
+  // short is not converted.
+  int ConvertLines(int fd) {
+    std::array<char, 1 << 16> buffer;
+    for (;;) {
+      const long count = dunmere::cli::ReadSome(fd, buffer.data(), buffer.size());
+      if (count < 0) return static_cast<int>(-count);
+      if (count == 0) break;
+      if (!TakePiece(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) return 0;
     }
-    if (!partial.empty()) ConvertLine(partial);
+    if (lineStarted_ || carriageReturn_) EndLine();
+    return 0;
   }
 
   bool Failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t kReadSize = 1 << 16;
-  static constexpr std::size_t kFlushSize = 1 << 16;
-
-  void ConvertLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    Convert(line);
+  // Feeds the lines of one piece of input; false once the output fails.
+  bool TakePiece(std::string_view piece) {
+    while (!piece.empty()) {
+      const std::size_t newline = piece.find('\n');
+      std::string_view text = piece.substr(0, newline);
+      // A carriage return is held back until it is known whether a line
+      // feed follows it (CRLF, a line end) or not (part of the text).
+      if (carriageReturn_ && !(text.empty() && newline != std::string_view::npos)) Feed("\r");
+      carriageReturn_ = !text.empty() && text.back() == '\r';
+      if (carriageReturn_) text.remove_suffix(1);
+      if (newline == std::string_view::npos) {
+        Feed(text);
+        return true;
+      }
+      carriageReturn_ = false;
+      Feed(text);
+      if (!EndLine()) return false;
+      piece.remove_prefix(newline + 1);
+    }
+    return true;
   }
-  void Flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    out_.clear();
+
+  void Feed(std::string_view text) {
+    if (text.empty()) return;
+    lineStarted_ = true;
+    reader_.Feed(text);
+  }
+
+  bool EndLine() {
+    dunmere::NumberText result;
+    dunmere::Extended value;
+    const bool ok = lineStarted_ ? reader_.Finish(value) && dunmere::TryConvertValue(
+                                                                converter_.direction, value,
+                                                                separator_, result)
+                                 : dunmere::TryConvertText(converter_, "", separator_, result);
+    reader_ = dunmere::DecimalTextReader(separator_);
+    lineStarted_ = carriageReturn_ = false;
+    return Show(ok, result);
+  }
+
+  bool Show(bool ok, const dunmere::NumberText& result) {
+    failed_ |= !ok;
+    return out_.WriteLine(ok ? result.View() : dunmere::kFailureText);
   }
 
   const ConverterDefinition& converter_;
   const char separator_;
-  std::string out_;
+  LineWriter& out_;
+  dunmere::DecimalTextReader reader_;
+  bool lineStarted_ = false;     // some text of the current line has been fed
+  bool carriageReturn_ = false;  // the current line's last byte so far is a held-back CR
   bool failed_ = false;
 };
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool separatorGiven = false;
+  std::string separator;
+  std::vector<std::string_view> operands;  // the mode, then the texts
+};
+
+// Options may stand anywhere before "--"; there, an argument that starts
+// with "--" is an option and any other (such as -3.5) an operand.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
+  bool optionsEnded = false;
+  for (int arg = 1; arg < argc; ++arg) {
+    const std::string_view word = argv[arg];
+    if (optionsEnded || !word.starts_with("--")) {
+      options.operands.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--help") {
+      options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
+    } else if (word == "--decimal-separator") {
+      if (arg + 1 == argc) {
+        problem = "--decimal-separator needs a value";
+        return false;
+      }
+      options.separator = argv[++arg];
+      options.separatorGiven = true;
+    } else if (word.starts_with("--decimal-separator=")) {
+      options.separator = word.substr(word.find('=') + 1);
+      options.separatorGiven = true;
+    } else {
+      problem = "unknown option " + std::string(word);
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string separator;
-  bool separatorGiven = false;
-  int arg = 1;
-  for (; arg < argc && argv[arg][0] == '-'; ++arg) {
-    const std::string_view option = argv[arg];
-    if (option == "--help") {
-      std::printf("%.*s\n%.*s", static_cast<int>(kUsage.size()), kUsage.data(),
-                  static_cast<int>(kHelp.size()), kHelp.data());
-      return 0;
-    }
-    if (option == "--version") {
-      std::puts("dunmere-convert " DUNMERE_VERSION);
-      return 0;
-    }
-    if (option == "--decimal-separator" && arg + 1 < argc) {
-      separator = argv[++arg];
-      separatorGiven = true;
-    } else if (option.starts_with("--decimal-separator=")) {
-      separator = option.substr(option.find('=') + 1);
-      separatorGiven = true;
-    } else {
-      return UsageError("unknown option " + std::string(option));
-    }
-  }
-  if (arg == argc) return UsageError("no mode given");
-  const std::string_view mode = argv[arg++];
+  Options options;
+  if (std::string problem; !ParseOptions(argc, argv, options, problem)) return UsageError(problem);
+  if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
+  if (options.version) return WriteAndClose("dunmere-convert " DUNMERE_VERSION "\n");
+
+  if (options.operands.empty()) return UsageError("no mode given");
+  const std::string_view mode = options.operands.front();
   const ConverterDefinition* converter = mode == "mm2mil"   ? &dunmere::kMmToMil
                                          : mode == "mil2mm" ? &dunmere::kMilToMm
                                                             : nullptr;
   if (converter == nullptr) return UsageError("unknown mode " + std::string(mode));
 
-  if (separatorGiven) {
-    if (separator.size() != 1 || dunmere::DecimalCharFor(separator) != separator[0]) {
-      return UsageError(
-          "the decimal separator must be one character other than a digit or a space");
+  if (options.separatorGiven) {
+    const std::string& c = options.separator;
+    if (c.size() != 1) {
+      return UsageError("the decimal separator must be one character, not \"" + c + "\"");
     }
-    dunmere::LoadNumberFormatSettings(separator);
+    if (dunmere::DecimalCharFor(c) != c[0]) {
+      return UsageError("the decimal separator \"" + c +
+                        "\" cannot be used: it must not be a digit, a space, a control "
+                        "character, +, -, E or e");
+    }
+    dunmere::LoadNumberFormatSettings(c);
   } else {
     dunmere::LoadSystemNumberFormatSettings();
   }
 
-  LineConverter lines(*converter, dunmere::NumberFormatSettings.DecimalChar);
-  if (arg == argc) {
-    lines.ConvertLines(stdin);
+  LineWriter out(1);
+  LineConverter lines(*converter, dunmere::NumberFormatSettings.DecimalChar, out);
+  int readError = 0;
+  if (options.operands.size() == 1) {
+    readError = lines.ConvertLines(0);
   } else {
-    for (; arg < argc; ++arg) lines.Convert(argv[arg]);
+    for (std::size_t i = 1; i < options.operands.size() && lines.Convert(options.operands[i]); ++i) {
+    }
   }
-  return lines.Failed() ? 1 : 0;
+  // What was converted before a read error is still written.
+  if (!out.Close()) return InputOutputError("write error", out.Error());
+  if (readError != 0) return InputOutputError("read error", readError);
+  return lines.Failed() ? kExitFalseInput : kExitConverted;
 }

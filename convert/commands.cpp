@@ -47,15 +47,18 @@ ConversionStatus Convert(Direction direction, Extended valueRead) {
 void Button1Click(EditFields& fields) { RunCommand(fields, kMmToMil); }
 void Button3Click(EditFields& fields) { RunCommand(fields, kMilToMm); }
 
+bool TryConvertValue(Direction direction, Extended valueRead, char decimalChar,
+                     NumberText& result) {
+  if (Convert(direction, valueRead) != ConversionStatus::Ok) return false;
+  result = FormatNumberText(LastResult, decimalChar);
+  return true;
+}
+
 bool TryConvertText(const ConverterDefinition& converter, std::string_view text, char decimalChar,
                     NumberText& result) {
   Extended value;
-  if (!TryParseDecimalText(text.empty() ? converter.defaultText : text, decimalChar, value) ||
-      Convert(converter.direction, value) != ConversionStatus::Ok) {
-    return false;
-  }
-  result = FormatNumberText(LastResult, decimalChar);
-  return true;
+  return TryParseDecimalText(text.empty() ? converter.defaultText : text, decimalChar, value) &&
+         TryConvertValue(converter.direction, value, decimalChar, result);
 }
 
 }  // namespace dunmere

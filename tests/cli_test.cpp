@@ -1,4 +1,12 @@
 // The command-line converter, run as a process.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,17 +21,31 @@ namespace {
 using testing::ProcessResult;
 using testing::RunProcess;
 
-// The converter, through its emulator in a cross build.
-ProcessResult Convert(const std::vector<std::string>& arguments, const std::string& input = "",
-                      const std::vector<std::string>& environment = {}) {
+// The converter's command line: its emulator first in a cross build.
+std::vector<std::string> ConverterCommand() {
   std::vector<std::string> command;
   std::istringstream emulator(DUNMERE_CLI_EMULATOR);
   for (std::string word; emulator >> word;) command.push_back(word);
   command.push_back(DUNMERE_CLI_PATH);
+  return command;
+}
+
+bool Emulated() { return ConverterCommand().size() > 1; }
+
+ProcessResult Convert(const std::vector<std::string>& arguments, const std::string& input = "",
+                      const std::vector<std::string>& environment = {}, int stdoutFd = -1) {
+  std::vector<std::string> command = ConverterCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
   const std::string program = command.front();
   command.erase(command.begin());
-  return RunProcess(program, command, input, environment);
+  return RunProcess(program, command, input, environment, stdoutFd);
+}
+
+// A shell script in which "$@" is the converter's command line.
+ProcessResult ConvertInShell(const std::string& script, const std::string& input = "") {
+  std::vector<std::string> arguments{"-c", script, "sh"};
+  for (const std::string& word : ConverterCommand()) arguments.push_back(word);
+  return RunProcess("/bin/sh", arguments, input);
 }
 
 TEST(CommandLine, TextArgumentsConvertAsTypedIntoTheField) {
@@ -72,18 +94,189 @@ TEST(CommandLine, DecimalSeparatorFromTheLocaleOrTheOption) {
             "0.0381\n");
 }
 
-TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineOnStandardError) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
-                                                    {"--frobnicate", "mm2mil"},
-                                                    {"inch2mm", "1"},
-                                                    {"--decimal-separator", ",,", "mm2mil"},
-                                                    {"--decimal-separator", "5", "mm2mil"}}) {
-    const auto result = Convert(arguments);
-    EXPECT_EQ(result.exitCode, 2);
+TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineThatSaysWhatIsWrong) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{}, "no mode given"},
+      {{"--frobnicate", "mm2mil"}, "unknown option --frobnicate"},
+      {{"inch2mm", "1"}, "unknown mode inch2mm"},
+      {{"mm2mil", "--decimal-separator"}, "--decimal-separator needs a value"},
+      {{"--decimal-separator", ",,", "mm2mil"}, "must be one character, not \",,\""},
+      {{"--decimal-separator=", "mm2mil"}, "must be one character, not \"\""},
+      // Characters that a number text already uses would make texts ambiguous.
+      {{"--decimal-separator", "5", "mm2mil"}, "\"5\" cannot be used"},
+      {{"--decimal-separator", "E", "mil2mm", "100"}, "\"E\" cannot be used"},
+      {{"--decimal-separator", "e", "mm2mil", "1e22"}, "\"e\" cannot be used"},
+      {{"--decimal-separator", "-", "mm2mil", "--"}, "\"-\" cannot be used"},
+      {{"--decimal-separator", "+", "mm2mil"}, "\"+\" cannot be used"},
+      {{"--decimal-separator", " ", "mm2mil"}, "\" \" cannot be used"},
+  };
+  for (const auto& c : cases) {
+    const auto result = Convert(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.says;
     EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("usage: dunmere-convert"), std::string::npos);
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;  // one line
   }
+}
+
+TEST(CommandLine, OptionsBeforeOrAfterTheModeAndTheEndOfOptions) {
+  EXPECT_EQ(Convert({"mil2mm", "1", "--decimal-separator", ",", "1,5"}).out, "0,0254\n0,0381\n");
+  // A single dash starts a number; after "--" even a double one is a text.
+  const auto result = Convert({"mil2mm", "-3.5", "--", "--5", "--help"});
+  EXPECT_EQ(result.out, "-0.0889\nfalse input\nfalse input\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(Convert({"--", "mm2mil", "25.4"}).out, "1000\n");
+}
+
+TEST(CommandLine, WriteErrorsEndWithStatusThreeAndAMessage) {
+  for (const char* script : {"exec \"$@\" mm2mil 1 >/dev/full", "exec \"$@\" mm2mil 1 >&-",
+                             "exec \"$@\" mm2mil </dev/null >/dev/full",
+                             "exec \"$@\" --help >/dev/full", "exec \"$@\" --version >/dev/full",
+                             "seq 1 100000 | \"$@\" mil2mm >/dev/full"}) {
+    const auto result = ConvertInShell(script);
+    if (std::string_view(script).find("</dev/null") != std::string_view::npos) {
+      // Nothing to write is no write error.
+      EXPECT_EQ(result.exitCode, 0) << script;
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 3) << script;
+    EXPECT_NE(result.err.find("dunmere-convert: write error: "), std::string::npos) << script;
+  }
+}
+
+TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // nobody reads
+  const auto previous = signal(SIGPIPE, SIG_IGN);  // inherited by the child
+  const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
+  signal(SIGPIPE, previous);
+  close(fds[1]);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.err.find("write error: Broken pipe"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ReadErrorsEndWithStatusThreeAndConvertNoCutLine) {
+  for (const char* script : {"exec \"$@\" mm2mil </", "exec \"$@\" mm2mil <&-"}) {
+    const auto result = ConvertInShell(script);
+    EXPECT_EQ(result.exitCode, 3) << script;
+    EXPECT_EQ(result.out, "") << script;
+    EXPECT_NE(result.err.find("dunmere-convert: read error: "), std::string::npos) << script;
+  }
+  if (Emulated() || system("command -v strace >/dev/null") != 0) {
+    GTEST_SKIP() << "an input error in the middle of a line needs strace on the native build";
+  }
+  // The first read brings "1\n25.4", the second fails: the cut line stays unconverted.
+  const auto result = ConvertInShell(
+      "input=$(mktemp) && printf '1\\n25.4' >\"$input\" && "
+      "strace -o /dev/null -P \"$input\" -e trace=read -e inject=read:error=EIO:when=2 "
+      "\"$@\" mm2mil <\"$input\"; status=$?; rm -f \"$input\"; exit $status");
+  EXPECT_EQ(result.out, "39.3700787401575\n");
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.err.find("read error: Input/output error"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
+  // 128 MB of digits in one line, then a long zero and an ordinary line.
+  // The converter's peak memory is sampled from /proc while it runs.
+  const auto result = ConvertInShell(
+      "f=$(mktemp) || exit 9\n"
+      "head -c 134217728 /dev/zero | tr '\\0' 7 >\"$f\"\n"
+      "printf '\\n0.%01048576d1\\n25.4' 0 >>\"$f\"\n"
+      "\"$@\" mm2mil <\"$f\" >\"$f.out\" &\n"
+      "pid=$!\n"
+      "peak=0\n"
+      "while kill -0 $pid 2>/dev/null; do\n"
+      "  kb=$(sed -n 's/^VmHWM:[^0-9]*\\([0-9]*\\).*/\\1/p' /proc/$pid/status 2>/dev/null)\n"
+      "  [ -n \"$kb\" ] && peak=$kb\n"
+      "  sleep 0.02\n"
+      "done\n"
+      "wait $pid\n"
+      "status=$?\n"
+      "cat \"$f.out\"\n"
+      "rm -f \"$f\" \"$f.out\"\n"
+      "echo \"$peak\" >&2\n"
+      "exit $status\n");
+  EXPECT_EQ(result.out, "false input\n0\n1000\n");
+  EXPECT_EQ(result.exitCode, 1);
+  const long peakKb = std::atol(result.err.c_str());
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!Emulated()) {
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 32 * 1024) << "the line was kept in memory";  // the program alone
+  }
+#endif
+  (void)peakKb;
+}
+
+// Reads the child's standard output from a pipe: slowly at first, so that a
+// non-blocking pipe fills up, or until `stopAfter` bytes, then stops the child.
+struct PipedRun {
+  std::string out;
+  int status = 0;
+};
+
+PipedRun RunIntoPipe(const std::string& input, bool nonBlocking, std::size_t stopAfter) {
+  char inputPath[] = "/tmp/dunmere-test-pipeXXXXXX";
+  const int inFd = mkstemp(inputPath);
+  const bool written = write(inFd, input.data(), input.size()) ==
+                       static_cast<ssize_t>(input.size());
+  lseek(inFd, 0, SEEK_SET);
+  int fds[2];
+  if (!written || pipe(fds) != 0) return {};
+  if (nonBlocking) fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  std::vector<std::string> command = ConverterCommand();
+  command.push_back("mm2mil");
+  std::vector<char*> argv;
+  for (auto& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid = 0;
+  PipedRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return {};
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  close(inFd);
+  unlink(inputPath);
+  usleep(200000);  // let the pipe fill up
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    run.out.append(buffer, static_cast<std::size_t>(n));
+    if (run.out.size() >= stopAfter && stopAfter > 0) {
+      kill(pid, SIGTERM);
+      stopAfter = 0;
+    }
+  }
+  close(fds[0]);
+  waitpid(pid, &run.status, 0);
+  return run;
+}
+
+std::string ManyLines(int count) {
+  std::string input;
+  for (int i = 0; i < count; ++i) input += std::to_string(i % 2000) + "." + std::to_string(i) + "\n";
+  return input;
+}
+
+TEST(CommandLine, ANonBlockingOutputIsWaitedForNotCut) {
+  const PipedRun run = RunIntoPipe(ManyLines(200000), true, 0);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 200000);
+}
+
+TEST(CommandLine, AStoppedRunLeavesWholeLinesOnly) {
+  const PipedRun run = RunIntoPipe(ManyLines(2000000), false, 100000);
+  if (!WIFSIGNALED(run.status)) GTEST_SKIP() << "the run ended before it was stopped";
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.back(), '\n') << "the output ends in the middle of a line";
 }
 
 TEST(CommandLine, HelpAndVersion) {

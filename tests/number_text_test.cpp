@@ -67,12 +67,25 @@ void PrintTo(const ParseCase& c, std::ostream* out) {
   *out << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "…" : c.text) << '"';
 }
 
+// The text fed to a reader in pieces of `size` bytes, as a stream brings it.
+bool ParseInPieces(std::string_view text, char separator, std::size_t size, Extended& value) {
+  DecimalTextReader reader(separator);
+  for (std::size_t i = 0; i < text.size(); i += size) reader.Feed(text.substr(i, size));
+  return reader.Finish(value);
+}
+
 class ParseNumbers : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumbers, GivesItsExtendedValue) {
   Extended value;
   ASSERT_TRUE(TryParseDecimalText(GetParam().text, '.', value));
   EXPECT_TRUE(value.Identical(GetParam().expected)) << ::testing::PrintToString(value);
+  // Read in pieces, however small, the text gives the same bits.
+  for (const std::size_t size : {1, 3, 7, 9}) {
+    Extended pieces;
+    ASSERT_TRUE(ParseInPieces(GetParam().text, '.', size, pieces)) << size;
+    EXPECT_TRUE(pieces.Identical(value)) << "pieces of " << size;
+  }
 }
 
 const Extended kZero, kMinusZero = -Extended();
@@ -171,6 +184,7 @@ TEST(ParseInvalid, TextsThatAreNoNumbers) {
   for (const auto& text : texts) {
     Extended value;
     EXPECT_FALSE(TryParseDecimalText(text, '.', value)) << '"' << text << '"';
+    EXPECT_FALSE(ParseInPieces(text, '.', 1, value)) << '"' << text << "\" byte by byte";
   }
 }
 
@@ -191,7 +205,7 @@ TEST(NumberFormatSettings, ReportedSeparatorOrTheFullStop) {
     char expected;
   } cases[] = {{",", ','},        {".", '.'}, {"", '.'},  {",,", '.'},
                {"\xD9\xAB", '.'}, {" ", '.'}, {"7", '.'}, {std::string_view("\0", 1), '.'},
-               {"'", '\''}};
+               {"'", '\''},      {"+", '.'}, {"-", '.'}, {"E", '.'}, {"e", '.'}};
   for (const auto& c : cases) {
     const ScopedSeparator restore('.');
     LoadNumberFormatSettings(c.reported);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,15 +20,18 @@ namespace dunmere::testing {
 struct ProcessResult {
   std::string out;
   std::string err;
-  int exitCode = -1;
+  int exitCode = -1;        // −1 when killed by a signal
+  long maxResidentKb = 0;   // the child's peak memory
 };
 
 // The locale variables of the test run are left out of the child's
-// environment; `environment` entries ("NAME=value") are added.
+// environment; `environment` entries ("NAME=value") are added. Standard
+// output goes to `stdoutFd` where one is given (and `out` stays empty).
 inline ProcessResult RunProcess(const std::string& program,
                                 const std::vector<std::string>& arguments,
                                 const std::string& input = "",
-                                const std::vector<std::string>& environment = {}) {
+                                const std::vector<std::string>& environment = {},
+                                int stdoutFd = -1) {
   char inputPath[] = "/tmp/dunmere-test-inXXXXXX";
   char outPath[] = "/tmp/dunmere-test-outXXXXXX";
   char errPath[] = "/tmp/dunmere-test-errXXXXXX";
@@ -53,14 +57,16 @@ inline ProcessResult RunProcess(const std::string& program,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inFd, 0);
-  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   pid_t pid = 0;
   ProcessResult result;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.maxResidentKb = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
   const auto slurp = [](int fd) {

@@ -1,0 +1,42 @@
+// Reading and writing standard input and output through the descriptors,
+// with every error reported: a call interrupted by a signal is made again,
+// a descriptor that would block is waited for, and anything else is an error
+// that the caller hears of as an errno value.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dunmere::cli {
+
+// Reads what is there, up to `capacity` bytes: the count (0 at the end of
+// the input), or −errno.
+long ReadSome(int fd, char* buffer, std::size_t capacity);
+
+// Output made of whole lines. Lines are kept until the buffer is full, and
+// every write ends at a line end, so that a reader of an interrupted run
+// never sees half a number.
+class LineWriter {
+ public:
+  explicit LineWriter(int fd);
+
+  // Appends `text` and a line end. False once a write has failed.
+  bool WriteLine(std::string_view text);
+  // Writes out what is kept. False once a write has failed.
+  bool Flush();
+  // Flushes and closes the descriptor, which may report a late error.
+  bool Close();
+  // The errno of the first failure, 0 while there is none.
+  int Error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kCapacity = 1 << 16;
+
+  int fd_;
+  std::string buffer_;
+  bool wrote_ = false;
+  int error_ = 0;
+};
+
+}  // namespace dunmere::cli
