@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <cstdio>
 #include <exception>
 
 #include "application_title.h"
@@ -32,9 +33,19 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void TApplication::ShowFailure(const QString& message) {
   // The failing step is over; the program goes on as that step left it.
+  // While one error box is open, further failures (a handler that fails on
+  // every event, say) are counted and written to standard error, not
+  // stacked in boxes without end.
+  if (failureBoxOpen_) {
+    ++failuresNotShown_;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title_), qPrintable(message));
+    return;
+  }
+  failureBoxOpen_ = true;
   QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, activeWindow());
   box.setObjectName(QStringLiteral("FailureBox"));
   box.exec();
+  failureBoxOpen_ = false;
 }
 
 }  // namespace dunmere

@@ -18,10 +18,15 @@ class TApplication : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
+  // Failures that came while an error box was already open.
+  int FailuresNotShown() const { return failuresNotShown_; }
+
  private:
   void ShowFailure(const QString& message);
 
   QString title_;
+  bool failureBoxOpen_ = false;
+  int failuresNotShown_ = 0;
 };
 
 }  // namespace dunmere

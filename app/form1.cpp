@@ -16,6 +16,7 @@
 #include <map>
 
 #include "about_box.h"
+#include "edit_field_guard.h"
 #include "form1_definition.h"
 #include "screen_scaling.h"
 
@@ -47,7 +48,7 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
     }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, parent);
-      edit->setMaxLength(std::numeric_limits<int>::max());  // no limit of the program's own
+      new EditFieldGuard(edit);
       if (control.skyBlue) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, QColor::fromRgb(kSkyBlue));

@@ -136,10 +136,10 @@ class LineConverter {
   bool EndLine() {
     dunmere::NumberText result;
     dunmere::Extended value;
-    const bool ok = lineStarted_ ? reader_.Finish(value) && dunmere::TryConvertValue(
-                                                                converter_.direction, value,
-                                                                separator_, result)
-                                 : dunmere::TryConvertText(converter_, "", separator_, result);
+    const bool ok =
+        lineStarted_ ? reader_.Finish(value) &&
+                           dunmere::TryConvertValue(converter_.direction, value, separator_, result)
+                     : dunmere::TryConvertText(converter_, "", separator_, result);
     reader_ = dunmere::DecimalTextReader(separator_);
     lineStarted_ = carriageReturn_ = false;
     return Show(ok, result);
@@ -235,7 +235,8 @@ int main(int argc, char** argv) {
   if (options.operands.size() == 1) {
     readError = lines.ConvertLines(0);
   } else {
-    for (std::size_t i = 1; i < options.operands.size() && lines.Convert(options.operands[i]); ++i) {
+    for (std::size_t i = 1; i < options.operands.size() && lines.Convert(options.operands[i]);
+         ++i) {
     }
   }
   // What was converted before a read error is still written.

@@ -87,7 +87,6 @@ void Button3Click(EditFields& fields);
 bool TryConvertText(const ConverterDefinition& converter, std::string_view text, char decimalChar,
                     NumberText& result);
 // The same from the value a non-empty text was read as.
-bool TryConvertValue(Direction direction, Extended valueRead, char decimalChar,
-                     NumberText& result);
+bool TryConvertValue(Direction direction, Extended valueRead, char decimalChar, NumberText& result);
 
 }  // namespace dunmere

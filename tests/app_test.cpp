@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -19,9 +21,11 @@
 #include "about_box.h"
 #include "application.h"
 #include "application_title.h"
+#include "edit_field_guard.h"
 #include "form1.h"
 #include "number_format.h"
 #include "screen_scaling.h"
+#include "session_end.h"
 #include "system_locale.h"
 
 namespace dunmere {
@@ -201,20 +205,57 @@ TEST_F(MainWindow, MouseClickInAFieldSelectsNothing) {
   EXPECT_FALSE(form().Edit3->hasSelectedText());
 }
 
-TEST_F(MainWindow, FieldsHaveNoLengthLimitOfTheirOwn) {
-  const QString megabyte(1 << 20, QLatin1Char('7'));
-  QApplication::clipboard()->setText(megabyte);
+TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
+  QLineEdit* field = form().Edit3;
+  field->setText("12");
+  field->selectAll();
+  QApplication::clipboard()->setText(QString(kMaxFieldLength + 1, QLatin1Char('7')));
+  field->paste();
+  EXPECT_EQ(field->text(), "12");  // never a number cut short
+  QApplication::processEvents();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), FieldTooLongMessage());
+  // Typing past the limit is refused the same way.
+  field->setText(QString(kMaxFieldLength, QLatin1Char('1')));
+  field->end(false);
+  QTest::keyClick(field, Qt::Key_5);
+  EXPECT_EQ(field->text().size(), kMaxFieldLength);
+}
+
+TEST_F(MainWindow, TheLongestTextAFieldTakesConvertsExactly) {
+  // 0.000…0254 with as many zeros as fit: a number, however long.
+  const std::string longest = "0." + std::string(kMaxFieldLength - 5, '0') + "254";
+  ASSERT_EQ(longest.size(), static_cast<std::size_t>(kMaxFieldLength));
+  QApplication::clipboard()->setText(QString::fromStdString(longest));
   form().Edit1->selectAll();
   form().Edit1->paste();
-  EXPECT_EQ(form().Edit1->text().size(), megabyte.size());
+  ASSERT_EQ(form().Edit1->text().size(), kMaxFieldLength);
   QTest::mouseClick(form().Button1, Qt::LeftButton);
-  EXPECT_EQ(form().Edit2->text(), "false input");  // far beyond the range of a Double
+  NumberText expected;
+  ASSERT_TRUE(TryConvertText(kMmToMil, longest, '.', expected));
+  EXPECT_EQ(form().Edit2->text().toStdString(), expected.View());
+}
+
+TEST_F(MainWindow, RepeatedPastesKeepABoundedUndoHistory) {
+  QLineEdit* field = form().Edit1;
+  for (int i = 0; i < 40; ++i) {
+    QApplication::clipboard()->setText(QString(kMaxFieldLength, QLatin1Char('0' + i % 10)));
+    field->selectAll();
+    field->paste();
+  }
+  int undoSteps = 0;
+  for (; field->isUndoAvailable() && undoSteps < 100; ++undoSteps) field->undo();
+  EXPECT_GE(undoSteps, 1);  // the latest paste can still be undone
+  EXPECT_LT(undoSteps, 10) << "the history kept every paste";
 }
 
 TEST_F(MainWindow, CiaoEndsTheEventLoopWithExitCodeZero) {
   QApplication::setQuitOnLastWindowClosed(true);
   QTimer::singleShot(0, [&] { QTest::mouseClick(form().Button4, Qt::LeftButton); });
-  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // ciao did not end it
+  QTimer notEnded;  // ends with the test, so it cannot reach into a later one
+  notEnded.setSingleShot(true);
+  QObject::connect(&notEnded, &QTimer::timeout, [] { QApplication::exit(1); });
+  notEnded.start(5000);
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_FALSE(form().isVisible());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -327,6 +368,36 @@ TEST_F(MainWindow, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
       });
   QTest::mouseClick(form().Button1, Qt::LeftButton);
   EXPECT_EQ(form().Edit2->text(), "39.3700787401575");
+}
+
+TEST_F(MainWindow, AFailureWhileTheErrorBoxIsOpenIsCountedNotStacked) {
+  Failing failing;
+  auto* application = static_cast<TApplication*>(qApp);
+  const int before = application->FailuresNotShown();
+  WithModal(
+      [&] {
+        QEvent event(QEvent::User);
+        QApplication::sendEvent(&failing, &event);
+      },
+      [&](QMessageBox& box) {
+        QEvent again(QEvent::User);
+        QApplication::sendEvent(&failing, &again);  // no second box: this returns at once
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        EXPECT_EQ(application->FailuresNotShown(), before + 1);
+        box.close();
+      });
+}
+
+TEST_F(MainWindow, SessionEndSignalsCloseTheAboutBoxAndTheWindow) {
+  SessionEnd sessionEnd;
+  Form1 = &form();
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    form().show();
+    WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+              [&](QMessageBox&) { std::raise(signal); });
+    EXPECT_FALSE(form().isVisible()) << signal;
+  }
+  Form1 = nullptr;
 }
 
 TEST(ApplicationTitleRule, FromTheProgramFileName) {

@@ -133,10 +133,10 @@ TEST(CommandLine, OptionsBeforeOrAfterTheModeAndTheEndOfOptions) {
 }
 
 TEST(CommandLine, WriteErrorsEndWithStatusThreeAndAMessage) {
-  for (const char* script : {"exec \"$@\" mm2mil 1 >/dev/full", "exec \"$@\" mm2mil 1 >&-",
-                             "exec \"$@\" mm2mil </dev/null >/dev/full",
-                             "exec \"$@\" --help >/dev/full", "exec \"$@\" --version >/dev/full",
-                             "seq 1 100000 | \"$@\" mil2mm >/dev/full"}) {
+  for (const char* script :
+       {"exec \"$@\" mm2mil 1 >/dev/full", "exec \"$@\" mm2mil 1 >&-",
+        "exec \"$@\" mm2mil </dev/null >/dev/full", "exec \"$@\" --help >/dev/full",
+        "exec \"$@\" --version >/dev/full", "seq 1 100000 | \"$@\" mil2mm >/dev/full"}) {
     const auto result = ConvertInShell(script);
     if (std::string_view(script).find("</dev/null") != std::string_view::npos) {
       // Nothing to write is no write error.
@@ -151,7 +151,7 @@ TEST(CommandLine, WriteErrorsEndWithStatusThreeAndAMessage) {
 TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);  // nobody reads
+  close(fds[0]);                                   // nobody reads
   const auto previous = signal(SIGPIPE, SIG_IGN);  // inherited by the child
   const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
   signal(SIGPIPE, previous);
@@ -223,8 +223,8 @@ struct PipedRun {
 PipedRun RunIntoPipe(const std::string& input, bool nonBlocking, std::size_t stopAfter) {
   char inputPath[] = "/tmp/dunmere-test-pipeXXXXXX";
   const int inFd = mkstemp(inputPath);
-  const bool written = write(inFd, input.data(), input.size()) ==
-                       static_cast<ssize_t>(input.size());
+  const bool written =
+      write(inFd, input.data(), input.size()) == static_cast<ssize_t>(input.size());
   lseek(inFd, 0, SEEK_SET);
   int fds[2];
   if (!written || pipe(fds) != 0) return {};
@@ -262,7 +262,8 @@ PipedRun RunIntoPipe(const std::string& input, bool nonBlocking, std::size_t sto
 
 std::string ManyLines(int count) {
   std::string input;
-  for (int i = 0; i < count; ++i) input += std::to_string(i % 2000) + "." + std::to_string(i) + "\n";
+  for (int i = 0; i < count; ++i)
+    input += std::to_string(i % 2000) + "." + std::to_string(i) + "\n";
   return input;
 }
 

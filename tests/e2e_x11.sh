@@ -62,5 +62,25 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "ciao did not end the program"
 wait "$pid" && status=0 || status=$?
 [[ $status -eq 0 ]] || fail "exit code $status"
+
+# What a desktop session sends at log-off ends the program in order, with 0,
+# also while the about box is open.
+about=(157 204)
+for signal in TERM HUP INT; do
+  "$program" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+  [[ -n $window ]] || fail "no window titled Dunmere"
+  xdotool windowfocus --sync "$window"
+  click "${about[@]}"
+  timeout 10 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null ||
+    fail "no about box"
+  kill -s "$signal" "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "SIG$signal did not end the program"
+  wait "$pid" && status=0 || status=$?
+  [[ $status -eq 0 ]] || fail "SIG$signal: exit code $status"
+done
+
 trap - EXIT
 echo "1 passed, 0 failed"

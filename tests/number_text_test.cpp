@@ -205,7 +205,8 @@ TEST(NumberFormatSettings, ReportedSeparatorOrTheFullStop) {
     char expected;
   } cases[] = {{",", ','},        {".", '.'}, {"", '.'},  {",,", '.'},
                {"\xD9\xAB", '.'}, {" ", '.'}, {"7", '.'}, {std::string_view("\0", 1), '.'},
-               {"'", '\''},      {"+", '.'}, {"-", '.'}, {"E", '.'}, {"e", '.'}};
+               {"'", '\''},       {"+", '.'}, {"-", '.'}, {"E", '.'},
+               {"e", '.'}};
   for (const auto& c : cases) {
     const ScopedSeparator restore('.');
     LoadNumberFormatSettings(c.reported);
