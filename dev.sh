@@ -7,39 +7,83 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What building and the whole suite need.
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev
+  appstream desktop-file-utils strace
+)
+# Stages that are skipped, with a line that says so, where these are missing:
+# fuzzing (clang), the engine on other processors and on Windows (cross
+# compilers, their emulators, the C library's locale sources), and the
+# command-line benchmark's peer (GNU units).
+optional_packages=(
   clang libclang-rt-14-dev
-  appstream desktop-file-utils
-  # The engine on other processors and on Windows: cross compilers, their
-  # emulators, and the C library's locale sources for the tests without Qt.
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-  qemu-user-static wine wine64 locales
+  qemu-user-static wine wine64 locales units
 )
 
-install_missing() {
-  local missing=() package
-  for package in "${packages[@]}"; do
+# apt-get as root: directly, or through sudo with the environment it needs.
+apt_get() {
+  if [[ $(id -u) -eq 0 ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  elif command -v sudo >/dev/null; then
+    sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  else
+    return 1
+  fi
+}
+
+missing_packages() {
+  local package
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
+      echo "$package"
   done
-  ((${#missing[@]} == 0)) && return 0
-  local sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+install_missing() {
+  if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    # Not Debian: check for the tools themselves; CMake reports missing libraries.
+    local tool absent=()
+    for tool in cmake ninja c++; do command -v "$tool" >/dev/null || absent+=("$tool"); done
+    if ((${#absent[@]} > 0)); then
+      echo "dev.sh: missing ${absent[*]}: install CMake, Ninja and a C++20 compiler, with Qt 6 Widgets, GoogleTest and Google Benchmark, from your system's packages" >&2
+      exit 1
+    fi
+    return 0
+  fi
+  local missing optional
+  mapfile -t missing < <(missing_packages "${packages[@]}")
+  mapfile -t optional < <(missing_packages "${optional_packages[@]}")
+  ((${#missing[@]} + ${#optional[@]} == 0)) && return 0
+  if ! apt_get update -qq; then
+    if ((${#missing[@]} > 0)); then
+      echo "dev.sh: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    echo "Not installed (their stages are skipped): ${optional[*]}"
+    return 0
+  fi
+  if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    apt_get install -y -qq "${missing[@]}" >/dev/null
+  fi
+  if ((${#optional[@]} > 0)); then
+    echo "Installing: ${optional[*]}"
+    apt_get install -y -qq "${optional[@]}" >/dev/null ||
+      echo "Not all of them installed; the stages that need them are skipped"
+  fi
 }
 
 # build DIR [CMAKE OPTION...]
 build() {
   local dir=$1
   shift
-  local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release "$@")
+  local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON "$@")
   [[ ${CI:-} == true ]] && options+=(-DDUNMERE_WERROR=ON)
   cmake -S . -B "$dir" "${options[@]}" >/dev/null
   cmake --build "$dir"
@@ -47,11 +91,18 @@ build() {
 
 jobs=$(nproc)
 
-# cross_test TARGET: builds the engine, dunmere-convert and their tests with
-# cmake/toolchains/TARGET.cmake into build-TARGET and runs them under the
-# emulator that the toolchain file names.
+# cross_test TARGET COMPILER EMULATOR: builds the engine, dunmere-convert and their
+# tests with cmake/toolchains/TARGET.cmake into build-TARGET and runs them
+# under the emulator that the toolchain file names.
 cross_test() {
-  local target=$1
+  local target=$1 tool
+  for tool in "$2" "$3"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "== Skipped: the engine built for $target ($tool is not installed)"
+      return 0
+    fi
+  done
+  echo "== The engine and dunmere-convert built for $target, tested under its emulator"
   build "build-$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
     -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF
   # wine keeps its Windows installation in a folder of the build's own,
@@ -87,14 +138,16 @@ case "${1:-}" in
       CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
         -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
       ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+    else
+      echo "== Skipped: fuzzing (clang++ is not installed)"
     fi
     echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
     build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON
     ctest --test-dir build-no-int128 --output-on-failure -j "$jobs"
-    for target in aarch64-linux-gnu s390x-linux-gnu i686-linux-gnu x86_64-w64-mingw32; do
-      echo "== The engine and dunmere-convert built for $target, tested under its emulator"
-      cross_test "$target"
-    done
+    cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static
+    cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static
+    cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static
+    cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine
     echo "== The whole suite"
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"

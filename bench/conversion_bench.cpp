@@ -1,99 +1,106 @@
 // One whole conversion (read the text, compute, write the text) against
-// peers on the same inputs: the C library, the C++ character conversions,
-// and the same algorithm on the x87 unit.
+// peers on the same inputs: the same algorithm on the x87 unit, the engine
+// on its plain 64-bit arithmetic, the C library and the C++ character
+// conversions. Before a peer is timed, its texts are compared with ours.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
 #include "commands.h"
 #include "inputs.h"
 #include "plain_64_bit_conversion.h"
-#include "support/x87_number_text.h"
+#include "x87_pipeline.h"
 
 namespace dunmere {
 namespace {
 
 using bench::TypedTexts;
 
-template <typename Conversion>
-void ConversionLoop(benchmark::State& state, Conversion convert) {
-  bench::CycleThrough(state, TypedTexts(), convert);
-}
+// A peer writes the text it shows into a 32-byte buffer and returns its end.
+using Peer = char* (*)(const std::string& text, char* buffer);
 
-template <const ConverterDefinition& converter>
-void Ours(benchmark::State& state) {
-  ConversionLoop(state, [](const std::string& text, char*) {
-    NumberText result;
-    return TryConvertText(converter, text, '.', result) ? result.View().size() : 0;
-  });
-}
-
-// The same engine on its plain 64-bit arithmetic, as compilers without
-// unsigned __int128 build it.
 template <bool mmToMil>
-void Plain64(benchmark::State& state) {
-  // Same work, so the same texts, before any time is counted.
+char* OursInto(const std::string& text, char* buffer) {
+  NumberText result;
+  if (!TryConvertText(mmToMil ? kMmToMil : kMilToMm, text, '.', result)) return buffer;
+  std::memcpy(buffer, result.View().data(), result.View().size());
+  return buffer + result.View().size();
+}
+
+// Same work must give the same texts: a peer that differs is not timed. A
+// peer that does other work (Double arithmetic) is timed, and its label
+// says how many of its texts match ours.
+template <bool mmToMil>
+bool CheckPeer(benchmark::State& state, Peer peer, bool sameWork) {
+  std::size_t same = 0;
   for (const std::string& text : TypedTexts()) {
-    char buffer[32];
-    NumberText result;
-    const bool ok = TryConvertText(mmToMil ? kMmToMil : kMilToMm, text, '.', result);
-    const std::size_t size = plain64::ConvertText(mmToMil, text, buffer);
-    if (std::string_view(buffer, size) != (ok ? result.View() : std::string_view())) {
-      state.SkipWithError(("the plain 64-bit build shows another text for " + text).c_str());
-      return;
+    char ours[32], theirs[32];
+    const std::string_view a(ours, static_cast<std::size_t>(OursInto<mmToMil>(text, ours) - ours));
+    const std::string_view b(theirs, static_cast<std::size_t>(peer(text, theirs) - theirs));
+    if (a == b) {
+      ++same;
+    } else if (sameWork) {
+      state.SkipWithError(("shows another text for " + text + ": " + std::string(b) +
+                           " instead of " + std::string(a))
+                              .c_str());
+      return false;
     }
   }
-  ConversionLoop(state, [](const std::string& text, char* buffer) {
-    return plain64::ConvertText(mmToMil, text, buffer);
-  });
+  if (!sameWork) {
+    state.SetLabel("other work (Double arithmetic): " + std::to_string(same) + " of " +
+                   std::to_string(TypedTexts().size()) + " texts as ours");
+  }
+  return true;
+}
+
+template <bool mmToMil, Peer peer, bool sameWork>
+void Run(benchmark::State& state) {
+  if (!CheckPeer<mmToMil>(state, peer, sameWork)) return;
+  bench::CycleThrough(state, TypedTexts(),
+                      [](const std::string& text, char* buffer) { return peer(text, buffer); });
 }
 
 template <bool mmToMil>
-void CLibrary(benchmark::State& state) {
-  ConversionLoop(state, [](const std::string& text, char* buffer) {
-    const double v = std::strtod(text.c_str(), nullptr);
-    return std::snprintf(buffer, 32, "%.15g", mmToMil ? v / 2.54 * 100 : 2.54 * v / 100);
-  });
+char* Plain64(const std::string& text, char* buffer) {
+  return buffer + plain64::ConvertText(mmToMil, text, buffer);
 }
 
 template <bool mmToMil>
-void CharConv(benchmark::State& state) {
-  ConversionLoop(state, [](const std::string& text, char* buffer) {
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return std::to_chars(buffer, buffer + 32, mmToMil ? v / 2.54 * 100 : 2.54 * v / 100,
-                         std::chars_format::general, 15)
-        .ptr;
-  });
+char* CLibrary(const std::string& text, char* buffer) {
+  const double v = std::strtod(text.c_str(), nullptr);
+  return buffer + std::snprintf(buffer, 32, "%.15g", mmToMil ? v / 2.54 * 100 : 2.54 * v / 100);
 }
 
-BENCHMARK(Ours<kMmToMil>)->Name("mm2mil/dunmere");
-BENCHMARK(Plain64<true>)->Name("mm2mil/dunmere-plain-64-bit");
-BENCHMARK(CLibrary<true>)->Name("mm2mil/strtod+double+snprintf");
-BENCHMARK(CharConv<true>)->Name("mm2mil/from_chars+double+to_chars");
-BENCHMARK(Ours<kMilToMm>)->Name("mil2mm/dunmere");
-BENCHMARK(Plain64<false>)->Name("mil2mm/dunmere-plain-64-bit");
-BENCHMARK(CLibrary<false>)->Name("mil2mm/strtod+double+snprintf");
-BENCHMARK(CharConv<false>)->Name("mil2mm/from_chars+double+to_chars");
+template <bool mmToMil>
+char* CharConv(const std::string& text, char* buffer) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return std::to_chars(buffer, buffer + 32, mmToMil ? v / 2.54 * 100 : 2.54 * v / 100,
+                       std::chars_format::general, 15)
+      .ptr;
+}
+
+BENCHMARK(Run<true, OursInto<true>, true>)->Name("mm2mil/dunmere");
+BENCHMARK(Run<true, Plain64<true>, true>)->Name("mm2mil/dunmere-plain-64-bit");
+BENCHMARK(Run<true, CLibrary<true>, false>)->Name("mm2mil/strtod+double+snprintf");
+BENCHMARK(Run<true, CharConv<true>, false>)->Name("mm2mil/from_chars+double+to_chars");
+BENCHMARK(Run<false, OursInto<false>, true>)->Name("mil2mm/dunmere");
+BENCHMARK(Run<false, Plain64<false>, true>)->Name("mil2mm/dunmere-plain-64-bit");
+BENCHMARK(Run<false, CLibrary<false>, false>)->Name("mil2mm/strtod+double+snprintf");
+BENCHMARK(Run<false, CharConv<false>, false>)->Name("mil2mm/from_chars+double+to_chars");
 
 #if DUNMERE_HAVE_X87
-// The same conversion on the x87 unit, the hardware this arithmetic was designed for.
+// The same algorithm on the x87 unit, the hardware this arithmetic was designed for.
 template <bool mmToMil>
-void X87(benchmark::State& state) {
-  const long double k = x87::ToLongDouble(K);
-  ConversionLoop(state, [k](const std::string& text, char*) {
-    Extended read;
-    if (!x87::Parse(text, '.', read)) return std::size_t{0};
-    volatile double input = static_cast<double>(x87::ToLongDouble(read));
-    const long double t = mmToMil ? input / k * 100 : k * input / 100;
-    volatile double result = static_cast<double>(t);
-    return x87::Format(result, '.').size();
-  });
+char* X87(const std::string& text, char* buffer) {
+  return buffer + bench::x87_pipeline::Convert(mmToMil, text.data(), text.size(), '.', buffer);
 }
-BENCHMARK(X87<true>)->Name("mm2mil/x87-long-double");
-BENCHMARK(X87<false>)->Name("mil2mm/x87-long-double");
+BENCHMARK(Run<true, X87<true>, true>)->Name("mm2mil/x87-long-double");
+BENCHMARK(Run<false, X87<false>, true>)->Name("mil2mm/x87-long-double");
 #endif
 
 }  // namespace

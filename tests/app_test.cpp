@@ -400,6 +400,14 @@ TEST_F(MainWindow, SessionEndSignalsCloseTheAboutBoxAndTheWindow) {
   Form1 = nullptr;
 }
 
+TEST(AboutText, ItsFixedVersionIsTheProjectVersion) {
+  // The text is fixed, "v MAJOR.MINOR."; the version lives in CMake.
+  const std::string version = DUNMERE_VERSION;
+  const std::string majorMinor = version.substr(0, version.rfind('.'));
+  EXPECT_NE(std::string(kAboutText).find("v " + majorMinor + "."), std::string::npos)
+      << kAboutText << " against " << version;
+}
+
 TEST(ApplicationTitleRule, FromTheProgramFileName) {
   const struct {
     const char* path;
