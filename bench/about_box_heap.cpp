@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
     dunmere::ShowAboutBox(&form);
     if (i % 1000 == 0) inUse[i / 1000 - 1] = mallinfo2().uordblks;
   }
-  std::printf("heap in use: %zu bytes after 1000 openings, %+ld bytes an opening from 1000 to 2000, "
-              "%+ld from 2000 to 3000\n",
-              inUse[0], static_cast<long>(inUse[1] - inUse[0]) / 1000,
-              static_cast<long>(inUse[2] - inUse[1]) / 1000);
+  std::printf(
+      "heap in use: %zu bytes after 1000 openings, %+ld bytes an opening from 1000 to 2000, "
+      "%+ld from 2000 to 3000\n",
+      inUse[0], static_cast<long>(inUse[1] - inUse[0]) / 1000,
+      static_cast<long>(inUse[2] - inUse[1]) / 1000);
   return 0;
 }

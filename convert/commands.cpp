@@ -50,7 +50,7 @@ void Button3Click(EditFields& fields) { RunCommand(fields, kMilToMm); }
 bool TryConvertValue(Direction direction, Extended valueRead, char decimalChar,
                      NumberText& result) {
   if (Convert(direction, valueRead) != ConversionStatus::Ok) return false;
-  result = FormatNumberText(LastResult, decimalChar);
+  FormatNumberText(LastResult, decimalChar, result);
   return true;
 }
 

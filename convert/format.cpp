@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "extended.h"
 #include "number_format.h"
@@ -72,7 +73,10 @@ DecimalFigure MakeFigure(Extended magnitude) {
   // Estimate N from the binary exponent (19728 / 65536 is just below
   // log10 2); it is then the true decimal exponent or one less.
   int exponent = ((magnitude.Exponent() * 19728) >> 16) + 1;
-  exponent -= PowerOfTen(exponent - 1) > magnitude;
+  // Both are positive normal numbers, which order by exponent, then significand.
+  const Extended power = PowerOfTen(exponent - 1);
+  exponent -= std::pair(power.BiasedExponent(), power.Significand()) >
+              std::pair(magnitude.BiasedExponent(), magnitude.Significand());
 
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
   std::uint64_t figure =
@@ -110,10 +114,16 @@ void AppendZeros(NumberText& text, int count) {
 
 NumberText FormatNumberText(double value, char decimalChar) {
   NumberText text;
+  FormatNumberText(value, decimalChar, text);
+  return text;
+}
+
+void FormatNumberText(double value, char decimalChar, NumberText& text) {
+  text.Clear();
   const Extended widened = Extended::FromDouble(value);
   if (widened.IsZero()) {
     text.Append('0');  // also for −0
-    return text;
+    return;
   }
   if (widened.IsNegative()) text.Append('-');
   const DecimalFigure figure = MakeFigure(widened.Abs());
@@ -138,7 +148,7 @@ NumberText FormatNumberText(double value, char decimalChar) {
       text.Append(decimalChar);
       appendRange(n, k);
     }
-    return text;
+    return;
   }
 
   appendRange(0, 1);
@@ -155,7 +165,7 @@ NumberText FormatNumberText(double value, char decimalChar) {
   if (power >= 100) text.Append(static_cast<char>('0' + power / 100));
   if (power >= 10) text.Append(static_cast<char>('0' + power / 10 % 10));
   text.Append(static_cast<char>('0' + power % 10));
-  return text;
+  return;
 }
 
 std::string FormatNumberText(double value) {

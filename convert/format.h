@@ -18,6 +18,9 @@ class NumberText {
   static constexpr std::size_t kBlock = 16;
 
   std::string_view View() const { return {chars_.data(), size_}; }
+  // Empty again; the storage keeps its bytes, so block copies still read
+  // only bytes that have a value.
+  void Clear() { size_ = 0; }
   void Append(char c) { chars_[size_++] = c; }
   // Appends count ≤ 16 characters in one fixed-size copy: the source must
   // have 16 readable bytes, and the storage has room for the overshoot.
@@ -32,6 +35,10 @@ class NumberText {
 };
 
 // The core, with the separator given; it cannot fail for a finite Double.
+// Writes into `text`, which it clears first: the caller's storage, so that
+// no text just written byte by byte is copied again (a copy that reads it
+// back at once stalls the processor's store forwarding).
+void FormatNumberText(double value, char decimalChar, NumberText& text);
 NumberText FormatNumberText(double value, char decimalChar);
 // The same with the separator of NumberFormatSettings.
 std::string FormatNumberText(double value);

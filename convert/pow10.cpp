@@ -4,24 +4,7 @@
 #include <utility>
 
 namespace dunmere {
-namespace {
-
-// The tables again as prepared divisors, for scaling down without a hardware division.
-template <std::size_t size>
-constexpr std::array<ConstantDivisor, size> Divisors(const std::array<Extended, size>& table) {
-  return [&]<std::size_t... i>(std::index_sequence<i...>) {
-    return std::array<ConstantDivisor, size>{ConstantDivisor(table[i])...};
-  }
-  (std::make_index_sequence<size>());
-}
-
-constexpr auto kPow10Divisors = Divisors(Pow10Table);
-constexpr auto kPow10Divisors32 = Divisors(Pow10Table32);
-constexpr auto kPow10Divisors512 = Divisors(Pow10Table512);
-
-}  // namespace
-
-Extended ScaleByPowerOfTen(Extended value, int n, FpFlags& flags) {
+Extended ScaleByPowerOfTenInSteps(Extended value, int n, FpFlags& flags) {
   if (n == 0) return value;
   if (n <= -5120) return Extended();
   const int m = n > 0 ? n : -n;
@@ -29,12 +12,12 @@ Extended ScaleByPowerOfTen(Extended value, int n, FpFlags& flags) {
     value = n > 0 ? Multiply(value, factor, flags) : Divide(value, divisor, flags);
   };
   // A factor of exactly one changes nothing, so its step is left out.
-  if (m % 32 != 0) apply(Pow10Table[m % 32], kPow10Divisors[m % 32]);
-  if ((m / 32) % 16 != 0) apply(Pow10Table32[(m / 32) % 16], kPow10Divisors32[(m / 32) % 16]);
+  if (m % 32 != 0) apply(Pow10Table[m % 32], Pow10Divisors[m % 32]);
+  if ((m / 32) % 16 != 0) apply(Pow10Table32[(m / 32) % 16], Pow10Divisors32[(m / 32) % 16]);
   // Scales of 5120 and more, which the number texts never need, take the
   // largest factor as often as it fits.
   for (int k = m / 512; k > 0; k -= std::min(k, 9)) {
-    apply(Pow10Table512[std::min(k, 9)], kPow10Divisors512[std::min(k, 9)]);
+    apply(Pow10Table512[std::min(k, 9)], Pow10Divisors512[std::min(k, 9)]);
   }
   return value;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "extended.h"
 
@@ -80,9 +82,29 @@ inline constexpr std::array<Extended, 10> Pow10Table512{{
     Extended::FromSignificand(0xAE3511626ED559F0, 15307),  // 1e4608
 }};
 
+// The tables again as prepared divisors, for scaling down without a hardware division.
+template <std::size_t size>
+constexpr std::array<ConstantDivisor, size> Divisors(const std::array<Extended, size>& table) {
+  return [&]<std::size_t... i>(std::index_sequence<i...>) {
+    return std::array<ConstantDivisor, size>{ConstantDivisor(table[i])...};
+  }
+  (std::make_index_sequence<size>());
+}
+inline constexpr auto Pow10Divisors = Divisors(Pow10Table);
+inline constexpr auto Pow10Divisors32 = Divisors(Pow10Table32);
+inline constexpr auto Pow10Divisors512 = Divisors(Pow10Table512);
+
+// The scaling of any n; ScaleByPowerOfTen takes the common one-step case itself.
+Extended ScaleByPowerOfTenInSteps(Extended value, int n, FpFlags& flags);
+
 // value × 10^n in at most three rounded steps, smallest factor first:
 // 10^(n mod 32), then 10^(32·((n div 32) mod 16)), then 10^(512·(n div 512)).
 // A negative n divides by the same factors. For n ≤ −5120 the result is +0.
-Extended ScaleByPowerOfTen(Extended value, int n, FpFlags& flags);
+inline Extended ScaleByPowerOfTen(Extended value, int n, FpFlags& flags) {
+  // |n| below 32, as for every typed number and most formatted ones: one step.
+  if (n > 0 && n < 32) return Multiply(value, Pow10Table[n], flags);
+  if (n < 0 && n > -32) return Divide(value, Pow10Divisors[-n], flags);
+  return ScaleByPowerOfTenInSteps(value, n, flags);
+}
 
 }  // namespace dunmere
