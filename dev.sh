@@ -2,8 +2,9 @@
 # Sets up a Debian 12 machine for Dunmere (installing the Debian packages it
 # needs when they are missing), builds it, then runs the program or the tests.
 #
-#   ./dev.sh run    build and start the program
-#   ./dev.sh test   build and run the whole test suite through ctest
+#   ./dev.sh run       build and start the program
+#   ./dev.sh test      build and run the whole test suite through ctest
+#   ./dev.sh package   build and make the Debian package, checked by lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +16,8 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev
   appstream desktop-file-utils strace
+  dpkg-dev lintian groff-base
+  python3-pyatspi at-spi2-core dbus
 )
 # Stages that are skipped, with a line that says so, where these are missing:
 # fuzzing (clang), the engine on other processors and on Windows (cross
@@ -152,8 +155,16 @@ case "${1:-}" in
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
+  package)
+    install_missing
+    build build
+    (cd build && cpack -G DEB >/dev/null)
+    deb=$(ls "$PWD"/build/dunmere_*_*.deb)
+    lintian --fail-on error,warning "$deb"
+    echo "$deb"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -133,6 +133,12 @@ void TForm1::CreateControls(QWidget* page) {
     if (control.kind == ControlKind::GroupBox) parents[widget->objectName()] = widget;
   }
 
+  for (const AccessibleText& text : kForm1Accessibility) {
+    auto* widget = page->findChild<QWidget*>(QString::fromUtf8(text.control));
+    widget->setAccessibleName(QString::fromUtf8(text.name));
+    widget->setAccessibleDescription(QString::fromUtf8(text.description));
+  }
+
   Edit1 = page->findChild<QLineEdit*>(QStringLiteral("Edit1"));
   Edit2 = page->findChild<QLineEdit*>(QStringLiteral("Edit2"));
   Button1 = page->findChild<QPushButton*>(QStringLiteral("Button1"));

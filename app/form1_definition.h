@@ -59,6 +59,34 @@ inline constexpr std::array<ControlDefinition, 14> kForm1Controls{{
 }};
 // clang-format on
 
+// What assistive technologies (a screen reader) say of each control: its
+// accessible name, and a description where the caption alone does not say
+// what the control holds or does. Nothing of it shows in the window.
+struct AccessibleText {
+  const char* control;
+  const char* name;
+  const char* description;
+};
+
+// clang-format off
+inline constexpr std::array<AccessibleText, 14> kForm1Accessibility{{
+    {"GroupBox1", "mm2mil",    "Converts millimetres to mils"},
+    {"Label1",    "mm",        "The field beside it holds millimetres"},
+    {"Label2",    "mil",       "The field beside it holds mils"},
+    {"Edit1",     "millimetres to convert", "A length in millimetres, converted by the mm => mil button"},
+    {"Edit2",     "result in mils",         "The length in mils, or false input"},
+    {"Button1",   "mm => mil", "Converts the millimetres to mils"},
+    {"GroupBox2", "mil2mm",    "Converts mils to millimetres"},
+    {"Label3",    "mm",        "The field beside it holds millimetres"},
+    {"Label4",    "mil",       "The field beside it holds mils"},
+    {"Edit3",     "mils to convert",        "A length in mils, converted by the mil => mm button"},
+    {"Edit4",     "result in millimetres",  "The length in millimetres, or false input"},
+    {"Button3",   "mil => mm", "Converts the mils to millimetres"},
+    {"Button2",   "about",     "Shows who made this tool and its version"},
+    {"Button4",   "ciao",      "Closes the window and ends the program"},
+}};
+// clang-format on
+
 // clSkyBlue: red 166, green 202, blue 240.
 inline constexpr unsigned kSkyBlue = 0xA6CAF0;
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -398,6 +399,20 @@ TEST_F(MainWindow, SessionEndSignalsCloseTheAboutBoxAndTheWindow) {
     EXPECT_FALSE(form().isVisible()) << signal;
   }
   Form1 = nullptr;
+}
+
+TEST_F(MainWindow, EveryControlHasAnAccessibleNameAndTheFieldsSayTheirUnit) {
+  const QList<QWidget*> controls =
+      form().findChildren<QWidget*>(QRegularExpression("^(Edit|Button|Label|GroupBox)[1-4]$"));
+  ASSERT_EQ(controls.size(), 14);
+  for (const QWidget* control : controls) {
+    EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    EXPECT_FALSE(control->accessibleDescription().isEmpty()) << control->objectName().toStdString();
+  }
+  EXPECT_EQ(form().Edit1->accessibleName(), "millimetres to convert");
+  EXPECT_EQ(form().Edit4->accessibleName(), "result in millimetres");
+  // Nothing of it shows: the captions are those of the definition.
+  EXPECT_EQ(form().Button1->text(), "mm => mil");
 }
 
 TEST(AboutText, ItsFixedVersionIsTheProjectVersion) {

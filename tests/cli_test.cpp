@@ -173,6 +173,7 @@ TEST(CommandLine, ReadErrorsEndWithStatusThreeAndConvertNoCutLine) {
   // The first read brings "1\n25.4", the second fails: the cut line stays unconverted.
   const auto result = ConvertInShell(
       "input=$(mktemp) && printf '1\\n25.4' >\"$input\" && "
+      "ASAN_OPTIONS=detect_leaks=0 "  // LeakSanitizer cannot run under ptrace
       "strace -o /dev/null -P \"$input\" -e trace=read -e inject=read:error=EIO:when=2 "
       "\"$@\" mm2mil <\"$input\"; status=$?; rm -f \"$input\"; exit $status");
   EXPECT_EQ(result.out, "39.3700787401575\n");
