@@ -1,12 +1,5 @@
-# Cross build for aarch64-linux-gnu with Debian's cross compiler; ctest runs the
-# tests under qemu-user, with the target's libraries from /usr/aarch64-linux-gnu.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for aarch64-linux-gnu (64-bit ARM); ctest runs the tests under qemu-user.
+set(DUNMERE_TRIPLE aarch64-linux-gnu)
+set(DUNMERE_QEMU aarch64)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,12 +1,5 @@
-# Cross build for i686-linux-gnu with Debian's cross compiler; ctest runs the
-# tests under qemu-user, with the target's libraries from /usr/i686-linux-gnu.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for i686-linux-gnu (32-bit x86, no unsigned __int128); ctest runs the tests under qemu-user.
+set(DUNMERE_TRIPLE i686-linux-gnu)
+set(DUNMERE_QEMU i386)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-i386-static -L /usr/i686-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,12 +1,5 @@
-# Cross build for s390x-linux-gnu with Debian's cross compiler; ctest runs the
-# tests under qemu-user, with the target's libraries from /usr/s390x-linux-gnu.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for s390x-linux-gnu (64-bit IBM Z, big-endian); ctest runs the tests under qemu-user.
+set(DUNMERE_TRIPLE s390x-linux-gnu)
+set(DUNMERE_QEMU s390x)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-s390x-static -L /usr/s390x-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
