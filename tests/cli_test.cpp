@@ -182,11 +182,13 @@ TEST(CommandLine, ReadErrorsEndWithStatusThreeAndConvertNoCutLine) {
 }
 
 TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
-  // 128 MB of digits in one line, then a long zero and an ordinary line.
+  // 128 MB of digits in one line (16 MB under an emulator), then a long
+  // zero and an ordinary line.
   // The converter's peak memory is sampled from /proc while it runs.
   const auto result = ConvertInShell(
       "f=$(mktemp) || exit 9\n"
-      "head -c 134217728 /dev/zero | tr '\\0' 7 >\"$f\"\n"
+      "head -c " + std::to_string(Emulated() ? 16 << 20 : 128 << 20) +  // emulators are slow
+      " /dev/zero | tr '\\0' 7 >\"$f\"\n"
       "printf '\\n0.%01048576d1\\n25.4' 0 >>\"$f\"\n"
       "\"$@\" mm2mil <\"$f\" >\"$f.out\" &\n"
       "pid=$!\n"
