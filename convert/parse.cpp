@@ -47,33 +47,37 @@ std::uint64_t EightDigitsValue(std::uint64_t chunk) {
 
 const char* DecimalTextReader::DigitAccumulator::TakeDigits(const char* p, const char* end,
                                                             FpFlags& flags) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight digits at a time while the machine integer has room for them.
-    while (!wide_ && end - p >= 8 && small_ <= kMostForEightDigits) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, p, 8);
-      if (!AreEightDigits(chunk)) break;
-      small_ = small_ * 100'000'000 + EightDigitsValue(chunk);
-      p += 8;
-    }
-  }
-  for (; p != end && IsDigit(*p); ++p) Take(*p, flags);
-  return p;
-}
-
-void DecimalTextReader::DigitAccumulator::Take(char c, FpFlags& flags) {
-  const auto digit = static_cast<std::uint64_t>(c - '0');
   if (!wide_) {
-    if (small_ <= kMostForTenfold) {
-      small_ = small_ * 10 + digit;
-      return;
+    // The integer is kept in a local: stored into the object on every digit,
+    // it would have to be, as the text's chars may alias it.
+    std::uint64_t small = small_;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight digits at a time while the machine integer has room for them.
+      while (end - p >= 8 && small <= kMostForEightDigits) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (!AreEightDigits(chunk)) break;
+        small = small * 100'000'000 + EightDigitsValue(chunk);
+        p += 8;
+      }
     }
-    // The Extended steps are exact as well while the value stays below
-    // 2^64, so handing over a little early changes no bit.
-    value_ = Extended::FromInteger(small_);
-    wide_ = true;
+    for (; p != end && IsDigit(*p); ++p) {
+      if (small > kMostForTenfold) {
+        // The Extended steps are exact as well while the value stays below
+        // 2^64, so handing over a little early changes no bit.
+        value_ = Extended::FromInteger(small);
+        wide_ = true;
+        break;
+      }
+      small = small * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    small_ = small;
+    if (!wide_) return p;
   }
-  value_ = Add(Multiply(value_, kTen, flags), kDigits[digit], flags);
+  for (; p != end && IsDigit(*p); ++p) {
+    value_ = Add(Multiply(value_, kTen, flags), kDigits[static_cast<std::size_t>(*p - '0')], flags);
+  }
+  return p;
 }
 
 // Syntax, in the order of the states: spaces, an optional sign, digits with

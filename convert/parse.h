@@ -56,8 +56,6 @@ class DecimalTextReader {
     Extended Value() const { return wide_ ? value_ : Extended::FromInteger(small_); }
 
    private:
-    void Take(char c, FpFlags& flags);
-
     std::uint64_t small_ = 0;
     Extended value_;
     bool wide_ = false;
