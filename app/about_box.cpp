@@ -1,5 +1,6 @@
 #include "about_box.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,6 +44,8 @@ void ShowAboutBox(QWidget* owner) {
   // OK is the default button and also the one Escape presses.
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  // OK stands centred below the text.
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   new CentreOnScreen(&box, owner);
   box.exec();
   // The window that was active before is active again, with its focus where it was.

@@ -167,7 +167,7 @@ void TForm1::ArrangeFocus() {
   for (const ControlDefinition* control : ordered) {
     auto* widget = findChild<QWidget*>(QString::fromUtf8(control->name));
     arrowPath_.append(widget);
-    if (control->kind != ControlKind::Edit) widget->installEventFilter(this);  // arrows, Enter
+    widget->installEventFilter(this);  // arrows, Enter, Tab on a group box
     if (control->kind == ControlKind::GroupBox) continue;
     if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
     previousTabStop = widget;
@@ -192,6 +192,40 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   const bool plain =
       (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+
+  // In a field the vertical keys act on the field alone: Up and Down move
+  // the caret as Left and Right do in a one-line field (Shift extends the
+  // selection); Page Up and Page Down do nothing, and never scroll the window.
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+    switch (key->key()) {
+      case Qt::Key_Up:
+        edit->cursorBackward(shift);
+        return true;
+      case Qt::Key_Down:
+        edit->cursorForward(shift);
+        return true;
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        return true;
+      default:
+        return QWidget::eventFilter(watched, event);
+    }
+  }
+  // Tab on a group box (reached by the arrow keys) goes on along the tab
+  // sequence from the group box's own place in it.
+  if (qobject_cast<QGroupBox*>(widget) != nullptr &&
+      (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    const bool backward = key->key() == Qt::Key_Backtab;
+    const qsizetype count = arrowPath_.size();
+    qsizetype index = arrowPath_.indexOf(widget);
+    do {
+      index = (index + (backward ? count - 1 : 1)) % count;
+    } while (arrowPath_[index]->focusPolicy() == Qt::NoFocus);
+    arrowPath_[index]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+  }
 
   // Enter presses the focused button; the window has no default button.
   if (auto* button = qobject_cast<QPushButton*>(widget);
@@ -231,7 +265,11 @@ std::string TForm1::Text(EditFields::Field field) const {
 }
 
 void TForm1::SetText(EditFields::Field field, std::string_view text) {
-  EditFor(field)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  QLineEdit* edit = EditFor(field);
+  edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  // A text wider than the field shows its beginning: the leading digits
+  // and the decimal separator, not the tail of a long result.
+  edit->setCursorPosition(0);
 }
 
 void TForm1::Button1Click() { dunmere::Button1Click(*this); }

@@ -1,6 +1,7 @@
 // The desktop program in-process, on Qt's offscreen platform, driven through
 // its real widgets.
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,57 @@ TEST_F(MainWindow, ArrowKeysWalkButtonsAndGroupBoxes) {
   EXPECT_EQ(form().Edit3->cursorPosition(), 1);
 }
 
+TEST_F(MainWindow, TabFromAGroupBoxGoesOnFromItsPlaceInTheTabSequence) {
+  const struct {
+    QWidget* groupBox;
+    QWidget* next;
+    QWidget* previous;
+  } cases[] = {{form().GroupBox1, form().Button2, form().Button1},
+               {form().GroupBox2, form().Button4, form().Button3}};
+  for (const auto& c : cases) {
+    c.groupBox->setFocus(Qt::OtherFocusReason);  // as the arrow keys give it the focus
+    QTest::keyClick(c.groupBox, Qt::Key_Tab);
+    EXPECT_EQ(Focus(), c.next) << c.groupBox->objectName().toStdString();
+    c.groupBox->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c.groupBox, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), c.previous) << c.groupBox->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindow, UpAndDownInAFieldMoveTheCaretAndNeverScrollTheWindow) {
+  form().resize(425, 150);  // scroll bars: Down would scroll the view
+  QApplication::processEvents();
+  QScrollBar* bar = form().ScrollArea()->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  form().Edit1->setText("12345");
+  form().Edit1->setFocus(Qt::TabFocusReason);
+  form().Edit1->setCursorPosition(2);
+  QTest::keyClick(form().Edit1, Qt::Key_Up);
+  EXPECT_EQ(form().Edit1->cursorPosition(), 1);
+  QTest::keyClick(form().Edit1, Qt::Key_Down);
+  QTest::keyClick(form().Edit1, Qt::Key_Down);
+  EXPECT_EQ(form().Edit1->cursorPosition(), 3);
+  QTest::keyClick(form().Edit1, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(form().Edit1->selectedText(), "4");
+  const int scrolled = bar->value();
+  QTest::keyClick(form().Edit1, Qt::Key_PageDown);
+  QTest::keyClick(form().Edit1, Qt::Key_Down);
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(Focus(), form().Edit1);
+}
+
+TEST_F(MainWindow, AResultShowsItsBeginning) {
+  form().Edit1->setText("1E17");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "3.93700787401575E18");
+  EXPECT_EQ(form().Edit2->cursorPosition(), 0);
+  // A field that gets its default text shows its beginning too.
+  form().Edit3->clear();
+  QTest::mouseClick(form().Button3, Qt::LeftButton);
+  EXPECT_EQ(form().Edit3->text(), "10");
+  EXPECT_EQ(form().Edit3->cursorPosition(), 0);
+}
+
 TEST_F(MainWindow, ActivatedAgainTheWindowKeepsItsFocusAndSelection) {
   form().Edit3->setFocus(Qt::TabFocusReason);
   form().Edit3->setSelection(0, 1);
@@ -309,19 +361,21 @@ TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
-              [&](QMessageBox& box) {
-                EXPECT_EQ(box.windowTitle(), "Information");
-                EXPECT_EQ(box.text(), "Small tool for PCB calculation by Holbrath, v 0.1.");
-                EXPECT_EQ(box.icon(), QMessageBox::Information);
-                ASSERT_EQ(box.buttons().size(), 1);
-                EXPECT_EQ(box.focusWidget(), box.button(QMessageBox::Ok));
-                EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Ok));
-                EXPECT_TRUE(box.isModal());
-                const QRect screen = form().screen()->geometry();
-                EXPECT_LE((box.frameGeometry().center() - screen.center()).manhattanLength(), 2);
-                way.close(box);
-              });
+    WithModal(
+        [&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+        [&](QMessageBox& box) {
+          EXPECT_EQ(box.windowTitle(), "Information");
+          EXPECT_EQ(box.text(), "Small tool for PCB calculation by Holbrath, v 0.1.");
+          EXPECT_EQ(box.icon(), QMessageBox::Information);
+          EXPECT_TRUE(box.findChild<QDialogButtonBox*>()->centerButtons());  // OK centred below
+          ASSERT_EQ(box.buttons().size(), 1);
+          EXPECT_EQ(box.focusWidget(), box.button(QMessageBox::Ok));
+          EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Ok));
+          EXPECT_TRUE(box.isModal());
+          const QRect screen = form().screen()->geometry();
+          EXPECT_LE((box.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+          way.close(box);
+        });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     EXPECT_EQ(Focus(), form().Button2);
