@@ -4,6 +4,7 @@
 // that the caller hears of as an errno value.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ namespace dunmere::cli {
 long ReadSome(int fd, char* buffer, std::size_t capacity);
 
 // Output made of whole lines. Lines are kept until the buffer is full, and
-// every write ends at a line end, so that a reader of an interrupted run
-// never sees half a number.
+// every write ends at a line end and is small enough for a pipe to take it
+// whole, so that a reader of an interrupted run never sees half a number.
 class LineWriter {
  public:
   explicit LineWriter(int fd);
@@ -31,7 +32,14 @@ class LineWriter {
   int Error() const { return error_; }
 
  private:
-  static constexpr std::size_t kCapacity = 1 << 16;
+  // A pipe takes a write of at most PIPE_BUF bytes whole, so a run that is
+  // killed leaves whole lines; a larger write can be cut off after any part
+  // that the reader has taken.
+#ifdef PIPE_BUF
+  static constexpr std::size_t kCapacity = PIPE_BUF;
+#else
+  static constexpr std::size_t kCapacity = 4096;
+#endif
 
   int fd_;
   std::string buffer_;
