@@ -20,7 +20,16 @@ class LengthLimit : public QValidator {
   LengthLimit(QObject* parent, std::function<void()> refused)
       : QValidator(parent), refused_(std::move(refused)) {}
 
-  State validate(QString& input, int&) const override {
+  State validate(QString& input, int& cursor) const override {
+    // A text copied from a line of a document often brings its line break
+    // along: line breaks at the end of what was pasted (just before the
+    // caret, where no key can put one) are dropped. Any other stays, and
+    // makes the text no number.
+    while (cursor > 0 && input[cursor - 1] == u'\n') {
+      const int length = cursor > 1 && input[cursor - 2] == u'\r' ? 2 : 1;
+      input.remove(cursor - length, length);
+      cursor -= length;
+    }
     if (input.size() <= kMaxFieldLength) return Acceptable;
     refused_();
     return Invalid;

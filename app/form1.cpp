@@ -42,8 +42,10 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
       return box;
     }
     case ControlKind::Label: {
+      // Painted by its group box, so that its background is exactly the
+      // group box's, whatever shade the style fills group boxes with.
       auto* label = new QLabel(text, parent);
-      label->setAutoFillBackground(true);  // opaque, in its group box's colour
+      label->setAutoFillBackground(false);
       return label;
     }
     case ControlKind::Edit: {

@@ -275,6 +275,37 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   EXPECT_EQ(field->text().size(), kMaxFieldLength);
 }
 
+TEST_F(MainWindow, PastedTrailingLineBreaksAreDroppedAnyOtherStays) {
+  const struct {
+    const char* pasted;
+    const char* shown;
+    const char* result;
+  } cases[] = {{"25.4\n", "25.4", "1000"},
+               {"25.4\r\n", "25.4", "1000"},
+               {"25\n.4", "25\n.4", "false input"},
+               {"25.4\r\n\n", "25.4", "1000"}};
+  for (const auto& c : cases) {
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    form().Edit1->selectAll();
+    form().Edit1->paste();
+    EXPECT_EQ(form().Edit1->text(), QString::fromLatin1(c.shown)) << c.pasted;
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    EXPECT_EQ(form().Edit2->text(), c.result) << c.pasted;
+  }
+}
+
+TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
+  QApplication::processEvents();
+  const QImage window = form().grab().toImage();
+  for (const QLabel* label : {form().Label1, form().Label2, form().Label3, form().Label4}) {
+    const QPoint corner = label->mapTo(&form(), QPoint(0, 0));
+    // Beside the label inside the group box, and the label's own corner (no
+    // glyph reaches it).
+    EXPECT_EQ(window.pixel(corner - QPoint(3, 0)), window.pixel(corner))
+        << label->objectName().toStdString();
+  }
+}
+
 TEST_F(MainWindow, TheLongestTextAFieldTakesConvertsExactly) {
   // 0.000…0254 with as many zeros as fit: a number, however long.
   const std::string longest = "0." + std::string(kMaxFieldLength - 5, '0') + "254";
