@@ -61,14 +61,15 @@ def wait_for(condition, seconds=10):
 
 def main():
     program = sys.argv[1]
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    # The first call starts the accessibility bus and its registry through
+    # D-Bus activation; the program then finds the same bus.
+    pyatspi.Registry.getDesktop(0)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     window_program = subprocess.Popen([program], env=environment)
     try:
-        application = find_application("dunmere")
+        application = find_application("dunmere", 60)
         if application is None:
-            print("the program did not appear on the accessibility bus: skipped")
-            sys.exit(77)
+            fail("the program did not appear on the accessibility bus")
         window = wait_for(lambda: next((w for w in application if w is not None and
                                         w.name == "Dunmere"), None))
         if window is None:
@@ -129,7 +130,6 @@ def main():
     finally:
         window_program.terminate()
         window_program.wait(10)
-        bus.terminate()
 
 
 if __name__ == "__main__":
