@@ -25,6 +25,14 @@ QtMessageHandler qtHandler = nullptr;
 
 void DuringConnection(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (!connecting) {
+    // The X server went away (the session ended, or it was stopped): Qt would
+    // call exit(1) from inside its event processing, with the windows still
+    // alive. End at once instead, with 0, as at the end of a session.
+    if (message.startsWith(QLatin1StringView("The X11 connection broke"))) {
+      std::fprintf(stderr, "dunmere: the display server closed the connection; ending\n");
+      std::fflush(stderr);
+      _exit(0);
+    }
     qtHandler(type, context, message);
     return;
   }
