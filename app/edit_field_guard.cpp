@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+#include <functional>
+#include <utility>
 
 namespace dunmere {
 namespace {

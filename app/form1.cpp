@@ -42,11 +42,10 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
       return box;
     }
     case ControlKind::Label: {
-      // Painted by its group box, so that its background is exactly the
-      // group box's, whatever shade the style fills group boxes with.
-      auto* label = new QLabel(text, parent);
-      label->setAutoFillBackground(false);
-      return label;
+      // Transparent, as a label is by default: its group box paints behind
+      // it, so the background is exactly the group box's, whatever shade the
+      // style fills group boxes with.
+      return new QLabel(text, parent);
     }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, parent);

@@ -109,18 +109,18 @@ class LineConverter {
   bool TakePiece(std::string_view piece) {
     while (!piece.empty()) {
       const std::size_t newline = piece.find('\n');
+      const bool lineEnds = newline != std::string_view::npos;
       std::string_view text = piece.substr(0, newline);
       // A carriage return is held back until it is known whether a line
       // feed follows it (CRLF, a line end) or not (part of the text).
-      if (carriageReturn_ && !(text.empty() && newline != std::string_view::npos)) Feed("\r");
-      carriageReturn_ = !text.empty() && text.back() == '\r';
-      if (carriageReturn_) text.remove_suffix(1);
-      if (newline == std::string_view::npos) {
-        Feed(text);
-        return true;
-      }
+      if (carriageReturn_ && !(lineEnds && text.empty())) Feed("\r");
       carriageReturn_ = false;
+      if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+        carriageReturn_ = !lineEnds;
+      }
       Feed(text);
+      if (!lineEnds) return true;
       if (!EndLine()) return false;
       piece.remove_prefix(newline + 1);
     }

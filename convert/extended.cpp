@@ -47,9 +47,8 @@ Unpacked Unpack(Extended a) {
 // Shifts right, ORing every bit shifted out into the lowest bit, so that the
 // result still tells an exact value from an inexact one.
 UInt128 ShiftRightJam(UInt128 value, std::uint32_t count) {
-  const bool nonZero = !(value == UInt128{0});
   if (count == 0) return value;
-  if (count >= 128) return nonZero ? 1 : 0;
+  if (count >= 128) return value == UInt128{0} ? 0 : 1;
   const UInt128 lost = value << static_cast<int>(128 - count);
   return (value >> static_cast<int>(count)) | UInt128{lost == UInt128{0} ? 0u : 1u};
 }

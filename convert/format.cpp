@@ -165,7 +165,6 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   if (power >= 100) text.Append(static_cast<char>('0' + power / 100));
   if (power >= 10) text.Append(static_cast<char>('0' + power / 10 % 10));
   text.Append(static_cast<char>('0' + power % 10));
-  return;
 }
 
 std::string FormatNumberText(double value) {

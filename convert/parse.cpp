@@ -83,8 +83,9 @@ const char* DecimalTextReader::DigitAccumulator::TakeDigits(const char* p, const
 // Syntax, in the order of the states: spaces, an optional sign, digits with
 // at most one separator, then optionally E or e with an optional sign and
 // digits, then spaces. The states follow one another, so each falls through
-// to the next once it has taken what it can; a piece may end anywhere, and
-// the next piece starts in the state where this one stopped.
+// to the next once it has taken what it can; a state that the text skips
+// (no separator, no exponent) lets the fall-through pass it by. A piece may
+// end anywhere, and the next piece starts in the state where this one stopped.
 void DecimalTextReader::Feed(std::string_view piece) {
   const char* p = piece.data();
   const char* const end = p + piece.size();
@@ -102,54 +103,57 @@ void DecimalTextReader::Feed(std::string_view piece) {
       p = accumulator_.TakeDigits(p, end, flags_);
       mantissaSeen_ |= p != start;
       if (p == end) return;
-      if (*p != decimalChar_) {
+      if (*p == decimalChar_) {
+        ++p;
+        mantissaSeen_ = true;
+        state_ = State::kFractionDigits;
+      } else {
         state_ = State::kAfterMantissa;
-        goto afterMantissa;
       }
-      ++p;
-      mantissaSeen_ = true;
-      state_ = State::kFractionDigits;
     }
       [[fallthrough]];
-    case State::kFractionDigits: {
-      const char* const start = p;
-      p = accumulator_.TakeDigits(p, end, flags_);
-      fractionDigits_ += p - start;
-      if (p == end) return;
-      state_ = State::kAfterMantissa;
-    }
+    case State::kFractionDigits:
+      if (state_ == State::kFractionDigits) {
+        const char* const start = p;
+        p = accumulator_.TakeDigits(p, end, flags_);
+        fractionDigits_ += p - start;
+        if (p == end) return;
+        state_ = State::kAfterMantissa;
+      }
       [[fallthrough]];
     case State::kAfterMantissa:
-    afterMantissa:
       if (!mantissaSeen_) {
         state_ = State::kInvalid;
         return;
       }
-      if (*p != 'E' && *p != 'e') {
+      if (*p == 'E' || *p == 'e') {
+        state_ = State::kExponentSign;
+        if (++p == end) return;
+      } else {
         state_ = State::kTrailingSpaces;
-        goto trailingSpaces;
       }
-      state_ = State::kExponentSign;
-      if (++p == end) return;
       [[fallthrough]];
     case State::kExponentSign:
-      state_ = State::kExponentDigits;
-      if (*p == '+' || *p == '-') {
-        exponentNegative_ = *p == '-';
-        if (++p == end) return;
+      if (state_ == State::kExponentSign) {
+        state_ = State::kExponentDigits;
+        if (*p == '+' || *p == '-') {
+          exponentNegative_ = *p == '-';
+          if (++p == end) return;
+        }
       }
       [[fallthrough]];
     case State::kExponentDigits:
-      // Digits are taken while the exponent is below the cutoff; a digit
-      // left over then makes the text invalid among the trailing spaces.
-      while (IsDigit(*p) && exponent_ < kExponentDigitCutoff) {
-        exponent_ = exponent_ * 10 + (*p - '0');
-        if (++p == end) return;
+      if (state_ == State::kExponentDigits) {
+        // Digits are taken while the exponent is below the cutoff; a digit
+        // left over then makes the text invalid among the trailing spaces.
+        while (IsDigit(*p) && exponent_ < kExponentDigitCutoff) {
+          exponent_ = exponent_ * 10 + (*p - '0');
+          if (++p == end) return;
+        }
+        state_ = State::kTrailingSpaces;
       }
-      state_ = State::kTrailingSpaces;
       [[fallthrough]];
     case State::kTrailingSpaces:
-    trailingSpaces:
       while (*p == ' ') {
         if (++p == end) return;
       }

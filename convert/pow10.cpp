@@ -1,7 +1,6 @@
 #include "pow10.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace dunmere {
 Extended ScaleByPowerOfTenInSteps(Extended value, int n, FpFlags& flags) {

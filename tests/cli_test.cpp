@@ -81,6 +81,13 @@ TEST(CommandLine, LinesOfAMillionDigitsAcrossReadBuffers) {
   EXPECT_EQ(result.out, "0\nfalse input\n1000\n");
 }
 
+TEST(CommandLine, ACarriageReturnAtTheEndOfARead) {
+  // Standard input is read 64 KiB at a time: the CR is the last byte of the first read.
+  const std::string zeros(65535, '0');
+  EXPECT_EQ(Convert({"mil2mm"}, zeros + "\r\n1\n").out, "0\n0.0254\n");  // CRLF: a line end
+  EXPECT_EQ(Convert({"mil2mm"}, zeros + "\r5\n").out, "false input\n");  // a CR in the text
+}
+
 TEST(CommandLine, DecimalSeparatorFromTheLocaleOrTheOption) {
   EXPECT_EQ(Convert({"mm2mil", "1,5", "1.5"}, "", {"LANG=de_DE.UTF-8"}).out,
             "59,0551181102362\nfalse input\n");
