@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -93,7 +92,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 
   move(kForm1Window.left, kForm1Window.top);
-  resize(kForm1Window.width, kForm1Window.height);
+  fittedFrame_ = QSize(0, 0);
+  fittedSize_ = QSize(kForm1Window.width, kForm1Window.height);
+  resize(fittedSize_);
 
   // At the first activation Edit1 has the focus with its text selected.
   Edit1->setFocus(Qt::ActiveWindowFocusReason);
@@ -175,16 +176,31 @@ void TForm1::ArrangeFocus() {
   }
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (outerSizeFitted_) return;
-  outerSizeFitted_ = true;
-  // The definition gives the outer size; take off the frame once the desktop tells it.
-  QTimer::singleShot(0, this, [this] {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame != QSize(0, 0))
-      resize(kForm1Window.width - frame.width(), kForm1Window.height - frame.height());
-  });
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+      FitOuterSize();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+// The definition gives the outer size, frame and title bar included. The
+// window manager tells the frame only after the window is mapped (or later,
+// when it changes its decorations): each time the frame is found to differ,
+// the inner size is set anew, unless the user has resized the window since.
+void TForm1::FitOuterSize() {
+  if (!isVisible() || size() != fittedSize_) return;
+  const QSize frame = frameGeometry().size() - size();
+  if (frame == fittedFrame_) return;
+  fittedFrame_ = frame;
+  fittedSize_ = QSize(kForm1Window.width, kForm1Window.height) - frame;
+  resize(fittedSize_);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

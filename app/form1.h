@@ -51,16 +51,19 @@ class TForm1 : public QWidget, public EditFields {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void CreateControls(QWidget* page);
   void ArrangeFocus();
   QLineEdit* EditFor(Field field) const;
+  void FitOuterSize();
 
   QScrollArea* scrollArea_ = nullptr;
   QList<QWidget*> arrowPath_;  // the window's own controls in tab order, group boxes included
-  bool outerSizeFitted_ = false;
+  // The frame the outer size was last fitted to, and the inner size that gave.
+  QSize fittedFrame_;
+  QSize fittedSize_;
 };
 
 // The one main window, set when it is created.
