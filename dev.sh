@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev
+  xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev openbox
   appstream desktop-file-utils strace
   dpkg-dev lintian groff-base
   python3-pyatspi at-spi2-core dbus

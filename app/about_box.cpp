@@ -1,52 +1,122 @@
 #include "about_box.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
-#include <QWidget>
 
 namespace dunmere {
 namespace {
 
-// Centres a window on the screen of its owner each time it is shown; by
-// then it has its size.
-class CentreOnScreen : public QObject {
+// The desktop's information dialog, with the about box's own rules for its
+// size and place: the text stays on one line unless it is wider than half
+// the screen, the box is just large enough for what it shows, and the framed
+// box stands in the centre of the screen that holds the owner.
+class AboutBox : public QMessageBox {
  public:
-  CentreOnScreen(QWidget* window, const QWidget* owner)
-      : QObject(window), window_(window), owner_(owner) {
-    window->installEventFilter(this);
+  explicit AboutBox(QWidget* owner)
+      : QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
+                    QString::fromUtf8(kAboutText), QMessageBox::Ok, owner),
+        owner_(owner) {
+    setObjectName(QStringLiteral("AboutBox"));
+    // A title bar with a close box only: no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // OK is the default button and also the one Escape presses.
+    setDefaultButton(QMessageBox::Ok);
+    setEscapeButton(QMessageBox::Ok);
+    // OK stands centred below the text.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show) {
-      const QScreen* screen = owner_ != nullptr ? owner_->screen() : window_->screen();
-      if (screen != nullptr) {
-        QRect frame = window_->frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        window_->move(frame.topLeft());
-      }
+ public:
+  // Sizes and places the box before it is shown: a window placed before it
+  // exists opens with its frame at that place. Until the window manager
+  // tells the box's own frame, the owner's is assumed; it has the same
+  // title bar.
+  void Prepare() {
+    FitToText();
+    Centre(owner_ != nullptr && owner_->isWindow()
+               ? owner_->frameGeometry().size() - owner_->size()
+               : QSize(0, 0));
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    switch (event->type()) {
+      case QEvent::Show:  // the message box has sized itself by its own limits
+      case QEvent::LayoutRequest:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+        FitToText();
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        // The frame is known now; if it is not the one assumed, centre once
+        // more, unless the user has moved the box since.
+        if (isVisible() && pos() == centredAt_ && frameSize() != centredFrame_) Centre(frameSize());
+        break;
+      default:
+        break;
     }
-    return false;
+    return handled;
   }
 
  private:
-  QWidget* window_;
-  const QWidget* owner_;
+  QSize frameSize() const { return frameGeometry().size() - size(); }
+
+  QScreen* OwnersScreen() const {
+    return owner_ != nullptr && owner_->screen() != nullptr ? owner_->screen() : screen();
+  }
+
+  void FitToText() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = OwnersScreen();
+    if (label == nullptr || screen == nullptr || layout() == nullptr) return;
+    ensurePolished();
+    const int halfScreen = screen->geometry().width() / 2;
+    const QMargins margins = label->contentsMargins();
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) +
+                          margins.left() + margins.right();
+    const bool wrap = textWidth > halfScreen;
+    label->setWordWrap(wrap);
+    if (wrap) {
+      label->setFixedSize(halfScreen, label->heightForWidth(halfScreen));
+    } else {
+      label->setMinimumSize(0, 0);
+      label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout()->activate();
+    setFixedSize(layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint()));
+    // What the changes above posted is done; handling it would size the box
+    // by the message box's rules again.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+
+  void Centre(QSize frame) {
+    const QScreen* screen = OwnersScreen();
+    if (screen == nullptr) return;
+    QRect framed(QPoint(0, 0), size() + frame);
+    framed.moveCenter(screen->geometry().center());
+    centredFrame_ = frame;
+    move(framed.topLeft());  // a window's position is its frame's top-left corner
+    centredAt_ = pos();
+  }
+
+  QWidget* owner_;
+  QSize centredFrame_;
+  QPoint centredAt_;
 };
 
 }  // namespace
 
 void ShowAboutBox(QWidget* owner) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
-                  QString::fromUtf8(kAboutText), QMessageBox::Ok, owner);
-  box.setObjectName(QStringLiteral("AboutBox"));
-  // OK is the default button and also the one Escape presses.
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  // OK stands centred below the text.
-  if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
-  new CentreOnScreen(&box, owner);
+  AboutBox box(owner);
+  box.Prepare();
   box.exec();
   // The window that was active before is active again, with its focus where it was.
   if (owner != nullptr) owner->activateWindow();

@@ -11,8 +11,24 @@
 #include "system_locale.h"
 
 namespace dunmere {
+namespace {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+// The main window fits itself to the screen's resolution by its own rule: the
+// window font follows the resolution, the controls follow the font, and the
+// window keeps its designed position and outer size. Qt's own scaling by the
+// resolution would enlarge all of it once more, so it stays off unless the
+// user asks for it (QT_ENABLE_HIGHDPI_SCALING=1); an explicit QT_SCALE_FACTOR
+// still applies. This must be settled before Qt connects to the display.
+int& WithOwnScreenScaling(int& argc) {
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(WithOwnScreenScaling(argc), argv) {
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
   setWindowIcon(QIcon(QPixmap(dunmere_xpm)));

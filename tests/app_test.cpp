@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "application_title.h"
 #include "edit_field_guard.h"
 #include "form1.h"
+#include "form1_definition.h"
 #include "number_format.h"
 #include "screen_scaling.h"
 #include "session_end.h"
@@ -543,11 +545,89 @@ TEST(ScalingRule, ControlsAndFontsFollowTheTextHeight) {
   EXPECT_EQ(ScaleFontHeight(-13, 96, 13), -13);
 }
 
+// Run by ctest on an offscreen desktop of several screens, from 400 × 300 to
+// 1920 × 1200; skipped on a desktop of one screen.
+TEST(AboutBoxOnScreens, SizedToItsTextWrappedOnlyWhenWiderThanHalfTheScreen) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "runs on the desktop of several screens";
+  for (QScreen* screen : screens) {
+    SCOPED_TRACE(screen->name().toStdString());
+    QWidget owner;
+    owner.setGeometry(QRect(screen->geometry().topLeft() + QPoint(10, 10), QSize(100, 80)));
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_EQ(owner.screen(), screen);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen = true;
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      const auto* buttons = box->findChild<QDialogButtonBox*>();
+      ASSERT_TRUE(label != nullptr && buttons != nullptr);
+      const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+      EXPECT_EQ(label->wordWrap(), textWidth > screen->geometry().width() / 2);
+      // Where the label draws its text, wrapped or not, in the box's coordinates.
+      const QRect drawn = label->fontMetrics().boundingRect(
+          label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+      const QRect text(label->mapTo(box, drawn.topLeft()), drawn.size());
+      EXPECT_TRUE(box->rect().contains(text))
+          << "text " << text.x() << "," << text.y() << " " << text.width() << "x" << text.height()
+          << " in a box of " << box->width() << "x" << box->height();
+      EXPECT_LE(text.bottom(), buttons->geometry().top()) << "the text runs into the button";
+      EXPECT_LE(box->frameGeometry().width(), screen->geometry().width());
+      EXPECT_LE((box->frameGeometry().center() - screen->geometry().center()).manhattanLength(), 2);
+      box->accept();
+    });
+    ShowAboutBox(&owner);
+    EXPECT_TRUE(seen);
+  }
+}
+
+// Run by ctest under a real X server whose desktop sets the resolution
+// (Xft.dpi) that DUNMERE_EXPECTED_DPI names; skipped elsewhere.
+TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
+  const QByteArray expected = qgetenv("DUNMERE_EXPECTED_DPI");
+  if (expected.isEmpty()) GTEST_SKIP() << "runs at a resolution that the test command sets";
+  const int dpi = expected.toInt();
+  LoadNumberFormatSettings(".");
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Qt does not scale the window a second time, on top of the window's rule.
+  EXPECT_EQ(form.devicePixelRatio(), 1.0);
+  EXPECT_EQ(qRound(form.screen()->logicalDotsPerInchY()), dpi);
+  EXPECT_EQ(form.frameGeometry(), QRect(490, 332, 425, 268));
+
+  EXPECT_EQ(form.font().pixelSize(), -WindowFontHeightFor(-11, dpi));
+  const int textHeight = QFontMetrics(form.font()).height();
+  EXPECT_GT(textHeight, kDesignedTextHeight);
+  for (const ControlDefinition& control : kForm1Controls) {
+    SCOPED_TRACE(control.name);
+    const auto* widget = form.findChild<QWidget*>(QString::fromUtf8(control.name));
+    ASSERT_NE(widget, nullptr);
+    const ControlRect scaled =
+        ScaleRect({control.left, control.top, control.width, control.height}, textHeight);
+    if (control.kind != ControlKind::Label) {  // a label's size follows its caption
+      const int height =
+          control.kind == ControlKind::Edit ? widget->sizeHint().height() : scaled.height;
+      EXPECT_EQ(widget->geometry(), QRect(scaled.left, scaled.top, scaled.width, height));
+    } else {
+      EXPECT_EQ(widget->pos(), QPoint(scaled.left, scaled.top));
+    }
+    if (control.font.height != 0) {
+      EXPECT_EQ(widget->font().pixelSize(),
+                -ScaleFontHeight(control.font.height, dpi, textHeight));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dunmere
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless a test command names a real window system.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   dunmere::TApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the tests close windows many times
