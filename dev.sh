@@ -13,9 +13,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev openbox
   appstream desktop-file-utils strace
+  qt6-wayland weston qt6-gtk-platformtheme
   dpkg-dev lintian groff-base
   python3-pyatspi at-spi2-core dbus
 )

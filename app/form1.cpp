@@ -22,11 +22,15 @@
 namespace dunmere {
 namespace {
 
-// The face of the definition where the desktop has it, else one whose
-// character heights match it.
+// The face of the definition where the desktop has it, else the face that
+// keeps the definition's layout ("0" 13 pixels high in the window font) with
+// character widths closest to the definition's: at 11 pixels "mm" is 19
+// pixels wide in DejaVu Sans Condensed against the definition's 16, 21 in
+// DejaVu Sans; Liberation Sans is narrower but its "0" is 12 pixels high.
 QFont DefinitionFont(int height, bool bold) {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans")});
   font.setPixelSize(-height);
   font.setBold(bold);
   return font;
@@ -50,8 +54,11 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
       auto* edit = new QLineEdit(text, parent);
       new EditFieldGuard(edit);
       if (control.skyBlue) {
-        QPalette palette = edit->palette();
+        // Only these two colours are the field's own; the rest, the
+        // selection's among them, follows the desktop.
+        QPalette palette;
         palette.setColor(QPalette::Base, QColor::fromRgb(kSkyBlue));
+        palette.setColor(QPalette::Text, QColor::fromRgb(kDesignedWindowText));
         edit->setPalette(palette);
       }
       return edit;

@@ -89,5 +89,8 @@ inline constexpr std::array<AccessibleText, 14> kForm1Accessibility{{
 
 // clSkyBlue: red 166, green 202, blue 240.
 inline constexpr unsigned kSkyBlue = 0xA6CAF0;
+// The window-text colour the window was designed with: on a background the
+// definition fixes, the text keeps it whatever the desktop's colours are.
+inline constexpr unsigned kDesignedWindowText = 0x000000;
 
 }  // namespace dunmere

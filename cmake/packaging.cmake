@@ -45,6 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${DUNMERE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # dependencies from the binaries
+# The face the window's layout is measured for, and Qt's Wayland plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert lengths between millimetres and mils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dunmere is a small desktop tool for printed-circuit-board work. Its window
 holds two converters side by side, millimetres to mils and mils to

@@ -1,6 +1,10 @@
 // The desktop program in-process, on Qt's offscreen platform, driven through
 // its real widgets.
 #include <QClipboard>
+#include <QFontInfo>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +19,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <cmath>
 #include <csignal>
+#include <limits>
+#include <tuple>
 #include <functional>
 #include <memory>
 
@@ -308,6 +315,122 @@ TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
   }
 }
 
+// WCAG's contrast ratio of two colours, from their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop theme's colours, as such themes give them to Qt.
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  return dark;
+}
+
+TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
+  const QPalette light = QApplication::palette();
+  for (const auto& [name, palette] : {std::pair("light", light), std::pair("dark", DarkPalette())}) {
+    SCOPED_TRACE(name);
+    QApplication::setPalette(palette);
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const QLineEdit* field : {form.Edit1, form.Edit2, form.Edit3, form.Edit4}) {
+      SCOPED_TRACE(field->objectName().toStdString());
+      const QPalette& used = field->palette();
+      EXPECT_GE(ContrastRatio(used.color(QPalette::Text), used.color(QPalette::Base)), 4.5);
+      // Selected text is readable, and a selection stands out from the field.
+      EXPECT_GE(ContrastRatio(used.color(QPalette::HighlightedText),
+                              used.color(QPalette::Highlight)),
+                3.0);
+      EXPECT_GE(ContrastRatio(used.color(QPalette::Highlight), used.color(QPalette::Base)), 1.5);
+    }
+    // The output fields keep the definition's colour on every desktop.
+    EXPECT_EQ(form.Edit2->palette().color(QPalette::Base), QColor(166, 202, 240));
+  }
+  QApplication::setPalette(light);
+}
+
+// The window's face where the desktop lacks the definition's: of the
+// candidate faces installed, the one that keeps the layout ("0" 13 pixels
+// high at 11) with widths closest to those the definition gives at 11
+// pixels ("mm" 16, "mil" 12 pixels wide).
+TEST(Fonts, TheFallbackFaceIsTheInstalledCandidateClosestToTheDesign) {
+  TForm1 form;
+  if (QFontInfo(form.font()).family() == "MS Sans Serif") GTEST_SKIP() << "the designed face";
+  QString best;
+  int bestError = std::numeric_limits<int>::max();
+  for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans",
+                             "Liberation Sans Narrow", "Nimbus Sans"}) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(11);
+    if (QFontInfo(font).family() != family) continue;  // not installed
+    const QFontMetrics metrics(font);
+    if (metrics.height() != 13) continue;
+    const int error = std::abs(metrics.horizontalAdvance("mm") - 16) +
+                      std::abs(metrics.horizontalAdvance("mil") - 12);
+    if (error < bestError) std::tie(best, bestError) = std::tuple(QString::fromUtf8(family), error);
+  }
+  ASSERT_FALSE(best.isEmpty()) << "no candidate face is installed";
+  EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), best.toStdString());
+  EXPECT_EQ(QFontInfo(form.Button1->font()).family().toStdString(), best.toStdString());
+}
+
+// Run at 1x, and by ctest at 1.5x and 2x (QT_SCALE_FACTOR).
+TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    ASSERT_EQ(form().devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  }
+  for (QPushButton* button : {form().Button1, form().Button2, form().Button3, form().Button4}) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics metrics(button->font());
+    EXPECT_LE(metrics.horizontalAdvance(button->text()), contents.width())
+        << button->text().toStdString();
+    EXPECT_LE(metrics.height(), contents.height()) << button->text().toStdString();
+  }
+  for (QLineEdit* field : {form().Edit1, form().Edit2, form().Edit3, form().Edit4}) {
+    // As the field sets up its own frame (its set-up function is not public).
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QFontMetrics metrics(field->font());
+    EXPECT_LE(metrics.horizontalAdvance(field->text()), contents.width()) << field->text().toStdString();
+    EXPECT_LE(metrics.height(), contents.height()) << field->text().toStdString();
+  }
+  for (QGroupBox* box : {form().GroupBox1, form().GroupBox2}) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()), label.width());
+    // Its labels stand inside it.
+    for (const QLabel* unit : box->findChildren<QLabel*>())
+      EXPECT_TRUE(box->rect().contains(unit->geometry())) << unit->text().toStdString();
+  }
+}
+
 TEST_F(MainWindow, TheLongestTextAFieldTakesConvertsExactly) {
   // 0.000…0254 with as many zeros as fit: a number, however long.
   const std::string longest = "0." + std::string(kMaxFieldLength - 5, '0') + "254";
@@ -543,6 +666,44 @@ TEST(ScalingRule, ControlsAndFontsFollowTheTextHeight) {
   // gives 15 pt, back to −20 px.
   EXPECT_EQ(ScaleFontHeight(-16, 96, 16), -20);
   EXPECT_EQ(ScaleFontHeight(-13, 96, 13), -13);
+}
+
+// Run by ctest under a Wayland compositor (Weston, headless); skipped elsewhere.
+// The compositor takes no input from outside, so the test's input goes in
+// through Qt's own test events.
+TEST(Wayland, TheWindowRunsNativelyConvertsShowsTheAboutBoxAndEndsWithZero) {
+  if (QGuiApplication::platformName() != "wayland") GTEST_SKIP() << "runs under Wayland";
+  LoadNumberFormatSettings(".");
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.windowHandle()->title(), "Dunmere");
+  form.Edit1->setText("25.4");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(form.Edit2->text(), "1000");
+  form.Edit3->setText("1000");
+  QTest::mouseClick(form.Button3, Qt::LeftButton);
+  EXPECT_EQ(form.Edit4->text(), "25.4");
+
+  bool aboutShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    aboutShown = QTest::qWaitForWindowExposed(box) && box->windowTitle() == "Information";
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  EXPECT_TRUE(aboutShown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  QApplication::setQuitOnLastWindowClosed(true);
+  QTimer::singleShot(0, [&] { QTest::mouseClick(form.Button4, Qt::LeftButton); });
+  QTimer notEnded;
+  notEnded.setSingleShot(true);
+  QObject::connect(&notEnded, &QTimer::timeout, [] { QApplication::exit(1); });
+  notEnded.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  QApplication::setQuitOnLastWindowClosed(false);
 }
 
 // Run by ctest on an offscreen desktop of several screens, from 400 × 300 to

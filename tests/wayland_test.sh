@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The desktop program natively under a Wayland compositor (Weston's headless
+# backend): the program itself starts, shows its window titled "Dunmere"
+# (read from its Wayland requests) and ends with 0 at the end of a session;
+# the window's conversions, about box and "ciao" run in-process through the
+# test program, since the compositor takes no input from outside.
+#   tests/wayland_test.sh build/bin/dunmere build/bin/app_tests
+set -euo pipefail
+program=$1
+tests=$2
+command -v weston >/dev/null || { echo "weston is not installed: skipped"; exit 77; }
+plugin=$(find /usr/lib -path '*/qt6/plugins/platforms/libqwayland-generic.so' -print -quit 2>/dev/null)
+[[ -n $plugin ]] || { echo "Qt's Wayland platform plugin (qt6-wayland) is not installed: skipped"; exit 77; }
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR WAYLAND_DISPLAY=dunmere-test QT_QPA_PLATFORM=wayland
+unset DISPLAY
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
+  >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+compositor=$!
+pid=
+trap 'kill $pid $compositor 2>/dev/null || true; wait $compositor 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+for _ in $(seq 50); do
+  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
+  sleep 0.1
+done
+[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; fail "weston did not start"; }
+
+# The program: its requests to the compositor, as WAYLAND_DEBUG logs them.
+log=$XDG_RUNTIME_DIR/client.log
+WAYLAND_DEBUG=1 "$program" 2>"$log" &
+pid=$!
+shown=
+for _ in $(seq 100); do
+  # Titled, configured by the compositor, and a first frame attached after that.
+  if grep -q 'xdg_toplevel@[0-9]*\.set_title("Dunmere")' "$log" &&
+     sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer'; then
+    shown=yes
+    break
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -n $shown ]] || { grep -v '^\[' "$log" >&2 || true; fail "no window titled Dunmere was shown"; }
+grep -q 'xcb\|Could not\|Failed' <(grep -v '^\[' "$log") && { grep -v '^\[' "$log" >&2; fail "messages from the program"; }
+kill -TERM "$pid"
+wait "$pid" && status=0 || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "exit code $status at the end of a session"
+
+"$tests" --gtest_filter='Wayland.*' 2>&1 | tee "$XDG_RUNTIME_DIR/tests.log"
+grep -q '\[  PASSED  \] 1 test' "$XDG_RUNTIME_DIR/tests.log" || fail "the in-process test did not pass"
+echo "passed"
