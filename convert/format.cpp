@@ -9,6 +9,13 @@
 #include "number_format.h"
 #include "pow10.h"
 
+// Keeps GCC from turning a short byte loop into a call of memmove.
+#if defined(__GNUC__) && !defined(__clang__)
+#define DUNMERE_NO_LIBRARY_MOVE __attribute__((optimize("no-tree-loop-distribute-patterns")))
+#else
+#define DUNMERE_NO_LIBRARY_MOVE
+#endif
+
 namespace dunmere {
 namespace {
 
@@ -16,12 +23,10 @@ constexpr int kSignificantDigits = 15;
 constexpr int kFigureDigits = 18;
 constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
 
-// The value as 0.d1d2…dk × 10^N, rounded to at most 15 digits, without
-// trailing zeros.
+// The value as 0.d1d2…d15 × 10^N, rounded to 15 digits; d1 is not zero.
 struct DecimalFigure {
-  char digits[2 * NumberText::kBlock] = {};  // d1…dk, then room for block copies
-  int count;                                 // k
-  int exponent;                              // N
+  std::uint64_t digits;  // d1…d15 as an integer, trailing zeros included
+  int exponent;          // N
 };
 
 // "00" to "99": two digits are written per division by 100.
@@ -42,12 +47,17 @@ void WriteEightDigits(std::uint32_t value, char* out) {
   }
 }
 
-// Writes the fifteen digits of a value from 10^14 to below 10^15, in two
-// halves that 32-bit arithmetic can handle.
+// Writes the fifteen digits of a value from 10^14 to below 10^15: the first
+// alone, then 6 and 8 in pairs, straight to their places (a scratch buffer
+// read back at once would stall the processor's store forwarding).
 void WriteFifteenDigits(std::uint64_t value, char* out) {
-  char high[8];
-  WriteEightDigits(static_cast<std::uint32_t>(value / 100'000'000), high);
-  std::memcpy(out, high + 1, 7);
+  const auto high = static_cast<std::uint32_t>(value / 100'000'000);  // d1…d7
+  out[0] = static_cast<char>('0' + high / 1'000'000);
+  std::uint32_t middle = high % 1'000'000;
+  for (char* p = out + 7; p != out + 1; middle /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (middle % 100)], 2);
+  }
   WriteEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 7);
 }
 
@@ -96,12 +106,21 @@ DecimalFigure MakeFigure(Extended magnitude) {
     digits /= 10;
     ++exponent;
   }
-  DecimalFigure result;
-  WriteFifteenDigits(digits, result.digits);
-  result.count = kSignificantDigits;
-  while (result.digits[result.count - 1] == '0') --result.count;
-  result.exponent = exponent;
-  return result;
+  return {digits, exponent};
+}
+
+// Writes the fifteen digits one place on from `at`, moves the first `lead`
+// of them back into place and returns how many there are without trailing
+// zeros. The digits go straight into the text: copied from a scratch buffer
+// just written, they would stall the processor's store forwarding.
+// (Byte by byte on purpose: a compiler that makes the move a library call
+// also makes it read the digits back in wide loads.)
+DUNMERE_NO_LIBRARY_MOVE int WriteDigits(std::uint64_t digits, char* at, int lead) {
+  WriteFifteenDigits(digits, at + 1);
+  int count = kSignificantDigits;
+  while (at[count] == '0') --count;  // d1 is not zero
+  for (int i = 0; i < lead; ++i) at[i] = at[i + 1];
+  return count;
 }
 
 // Appends up to fifteen zeros in one block copy.
@@ -127,34 +146,36 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   }
   if (widened.IsNegative()) text.Append('-');
   const DecimalFigure figure = MakeFigure(widened.Abs());
-  const int k = figure.count;
   const int n = figure.exponent;
-
-  const auto appendRange = [&](int from, int to) {
-    text.AppendFromBlock(figure.digits + from, static_cast<std::size_t>(to - from));
-  };
 
   if (n >= -3 && n <= kSignificantDigits) {
     if (n <= 0) {
       text.Append('0');
       text.Append(decimalChar);
       AppendZeros(text, -n);
-      appendRange(0, k);
-    } else if (k <= n) {
-      appendRange(0, k);
-      AppendZeros(text, n - k);
+      text.Extend(static_cast<std::size_t>(WriteDigits(figure.digits, text.End() - 1, 0)));
+      return;
+    }
+    // d1…dn, then the separator and the rest, if any is not zero.
+    char* const start = text.End();
+    const int k = WriteDigits(figure.digits, start, n);
+    if (k <= n) {
+      text.Extend(static_cast<std::size_t>(n));
     } else {
-      appendRange(0, n);
-      text.Append(decimalChar);
-      appendRange(n, k);
+      start[n] = decimalChar;
+      text.Extend(static_cast<std::size_t>(k + 1));
     }
     return;
   }
 
-  appendRange(0, 1);
+  // d1, then the separator and the rest, if any is not zero.
+  char* const start = text.End();
+  const int k = WriteDigits(figure.digits, start, 1);
   if (k > 1) {
-    text.Append(decimalChar);
-    appendRange(1, k);
+    start[1] = decimalChar;
+    text.Extend(static_cast<std::size_t>(k + 1));
+  } else {
+    text.Extend(1);
   }
   text.Append('E');
   int power = n - 1;  // below 400 in magnitude for any Double

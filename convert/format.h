@@ -28,6 +28,10 @@ class NumberText {
     std::memcpy(chars_.data() + size_, block, kBlock);
     size_ += count;
   }
+  // Where the next character goes: the caller may write up to 16 characters
+  // from there, then counts those that belong to the text with Extend.
+  char* End() { return chars_.data() + size_; }
+  void Extend(std::size_t count) { size_ += count; }
 
  private:
   std::array<char, kCapacity + kBlock> chars_{};

@@ -176,7 +176,57 @@ bool DecimalTextReader::Finish(Extended& value) {
   return true;
 }
 
+namespace {
+
+// The text as people type it: spaces, an optional sign, at most 19 digits
+// with at most one separator among them, spaces. Its digits form an integer
+// below 2^64, exact in one machine word as in the accumulator, and one
+// scaling step gives the same value as the reader. Returns false for any
+// other text, which the reader then takes.
+bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const digitsStart = p;
+  std::uint64_t digits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - p >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      if (AreEightDigits(chunk)) {
+        digits = EightDigitsValue(chunk);
+        p += 8;
+      }
+    }
+  }
+  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  std::ptrdiff_t count = p - digitsStart;
+  std::ptrdiff_t fraction = 0;
+  if (p != end && *p == decimalChar) {
+    const char* const fractionStart = ++p;
+    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    fraction = p - fractionStart;
+    count += fraction;
+  }
+  while (p != end && *p == ' ') ++p;
+  // 19 digits always fit 64 bits; an empty mantissa or anything left over
+  // goes to the reader, which knows every rule.
+  if (p != end || count == 0 || count > 19) return false;
+  Extended result = Extended::FromInteger(digits);
+  if (fraction != 0) {
+    FpFlags flags;  // one division by a power of ten below 10^20 cannot fail
+    result = Divide(result, Pow10Divisors[static_cast<std::size_t>(fraction)], flags);
+  }
+  value = negative ? -result : result;
+  return true;
+}
+
+}  // namespace
+
 bool TryParseDecimalText(std::string_view text, char decimalChar, Extended& value) {
+  if (TryParseTypedText(text, decimalChar, value)) return true;
   DecimalTextReader reader(decimalChar);
   reader.Feed(text);
   return reader.Finish(value);
