@@ -168,26 +168,6 @@ std::array<std::uint8_t, 10> Extended::Bytes() const {
   return bytes;
 }
 
-Extended Extended::FromDouble(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (exponent == 0x7FF) {
-    // Infinities and NaNs, the payload kept bit for bit.
-    return FromFields(negative, kMaxBiasedExponent, kTopBit | (fraction << 11));
-  }
-  if (exponent == 0) {
-    if (fraction == 0) return FromFields(negative, 0, 0);
-    // Subnormal Double fraction × 2^−1074: normalise it.
-    const int shift = std::countl_zero(fraction);
-    return FromFields(negative, static_cast<std::uint16_t>(kBias - 1074 + 63 - shift),
-                      fraction << shift);
-  }
-  return FromFields(negative, static_cast<std::uint16_t>(exponent - 1023 + kBias),
-                    kTopBit | (fraction << 11));
-}
-
 std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
   if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
     return std::partial_ordering::unordered;

@@ -1,6 +1,7 @@
 #include "format.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -8,13 +9,6 @@
 #include "extended.h"
 #include "number_format.h"
 #include "pow10.h"
-
-// Keeps GCC from turning a short byte loop into a call of memmove.
-#if defined(__GNUC__) && !defined(__clang__)
-#define DUNMERE_NO_LIBRARY_MOVE __attribute__((optimize("no-tree-loop-distribute-patterns")))
-#else
-#define DUNMERE_NO_LIBRARY_MOVE
-#endif
 
 namespace dunmere {
 namespace {
@@ -28,38 +22,6 @@ struct DecimalFigure {
   std::uint64_t digits;  // d1…d15 as an integer, trailing zeros included
   int exponent;          // N
 };
-
-// "00" to "99": two digits are written per division by 100.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Writes the eight digits of a value below 10^8, two at a time.
-void WriteEightDigits(std::uint32_t value, char* out) {
-  for (char* p = out + 8; p != out; value /= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (value % 100)], 2);
-  }
-}
-
-// Writes the fifteen digits of a value from 10^14 to below 10^15: the first
-// alone, then 6 and 8 in pairs, straight to their places (a scratch buffer
-// read back at once would stall the processor's store forwarding).
-void WriteFifteenDigits(std::uint64_t value, char* out) {
-  const auto high = static_cast<std::uint32_t>(value / 100'000'000);  // d1…d7
-  out[0] = static_cast<char>('0' + high / 1'000'000);
-  std::uint32_t middle = high % 1'000'000;
-  for (char* p = out + 7; p != out + 1; middle /= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (middle % 100)], 2);
-  }
-  WriteEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 7);
-}
 
 // 10^n as ScaleByPowerOfTen makes it from one. The powers that Doubles need
 // are made once and kept.
@@ -109,17 +71,62 @@ DecimalFigure MakeFigure(Extended magnitude) {
   return {digits, exponent};
 }
 
-// Writes the fifteen digits one place on from `at`, moves the first `lead`
-// of them back into place and returns how many there are without trailing
-// zeros. The digits go straight into the text: copied from a scratch buffer
-// just written, they would stall the processor's store forwarding.
-// (Byte by byte on purpose: a compiler that makes the move a library call
-// also makes it read the digits back in wide loads.)
-DUNMERE_NO_LIBRARY_MOVE int WriteDigits(std::uint64_t digits, char* at, int lead) {
-  WriteFifteenDigits(digits, at + 1);
-  int count = kSignificantDigits;
-  while (at[count] == '0') --count;  // d1 is not zero
-  for (int i = 0; i < lead; ++i) at[i] = at[i + 1];
+// The eight digits of a value below 10^8 as the bytes 0 to 9 of a word,
+// first digit in the lowest byte: two halves of four digits, each split
+// into pairs and the pairs into digits, all in one register (lane-wise
+// division by 100 and by 10 through multiplication).
+std::uint64_t EightDigitValues(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F'0000007F;
+  const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F'000F000F;
+  return tens + ((pairs - 10 * tens) << 8);
+}
+
+// The count of bytes up to the highest one that is not zero.
+int UsedBytes(std::uint64_t word) { return (64 - std::countl_zero(word) + 7) / 8; }
+
+// Stores a word's bytes in order, lowest first, whatever the machine's byte
+// order: in one store where that is the machine's order.
+void StoreBytes(std::uint64_t word, char* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+  }
+}
+
+// Writes d1…d15 at `at`, with the separator after the first `lead` of them
+// when lead > 0 (16 characters then), and returns the count of digits
+// without trailing zeros. The characters are put together in two words and
+// go straight into the text in two stores: written byte by byte and copied
+// on at once, they would stall the processor's store forwarding.
+int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
+  // d1…d8 and d9…d15 as the bytes of two words.
+  const std::uint64_t first = EightDigitValues(static_cast<std::uint32_t>(digits / 10'000'000));
+  const std::uint64_t second =
+      EightDigitValues(static_cast<std::uint32_t>(digits % 10'000'000)) >> 8;
+  const int count = second != 0 ? 8 + UsedBytes(second) : UsedBytes(first);
+  constexpr std::uint64_t kZeros = 0x30303030'30303030;  // '0' in every byte
+  std::uint64_t low = first | kZeros;
+  std::uint64_t high = second | kZeros;
+  if (lead > 0) {
+    // The separator before byte `place` of a word, the bytes from there on one further up.
+    const auto insert = [separator](std::uint64_t word, int place) {
+      const std::uint64_t below = (std::uint64_t{1} << (8 * place)) - 1;
+      return (word & below) |
+             (std::uint64_t{static_cast<unsigned char>(separator)} << (8 * place)) |
+             ((word << 8) & (~below << 8));
+    };
+    if (lead < 8) {
+      high = (low >> 56) | (high << 8);
+      low = insert(low, lead);
+    } else {
+      high = insert(high, lead - 8);
+    }
+  }
+  StoreBytes(low, at);
+  StoreBytes(high, at + 8);
   return count;
 }
 
@@ -153,30 +160,18 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
       text.Append('0');
       text.Append(decimalChar);
       AppendZeros(text, -n);
-      text.Extend(static_cast<std::size_t>(WriteDigits(figure.digits, text.End() - 1, 0)));
+      text.Extend(static_cast<std::size_t>(WriteDigits(figure.digits, text.End(), 0, decimalChar)));
       return;
     }
     // d1…dn, then the separator and the rest, if any is not zero.
-    char* const start = text.End();
-    const int k = WriteDigits(figure.digits, start, n);
-    if (k <= n) {
-      text.Extend(static_cast<std::size_t>(n));
-    } else {
-      start[n] = decimalChar;
-      text.Extend(static_cast<std::size_t>(k + 1));
-    }
+    const int k = WriteDigits(figure.digits, text.End(), n, decimalChar);
+    text.Extend(static_cast<std::size_t>(k <= n ? n : k + 1));
     return;
   }
 
   // d1, then the separator and the rest, if any is not zero.
-  char* const start = text.End();
-  const int k = WriteDigits(figure.digits, start, 1);
-  if (k > 1) {
-    start[1] = decimalChar;
-    text.Extend(static_cast<std::size_t>(k + 1));
-  } else {
-    text.Extend(1);
-  }
+  const int k = WriteDigits(figure.digits, text.End(), 1, decimalChar);
+  text.Extend(static_cast<std::size_t>(k > 1 ? k + 1 : 1));
   text.Append('E');
   int power = n - 1;  // below 400 in magnitude for any Double
   if (power < 0) {
