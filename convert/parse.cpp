@@ -189,25 +189,26 @@ bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value)
   while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  const char* const digitsStart = p;
   std::uint64_t digits = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (end - p >= 8) {
+  // A run of digits into `digits`, eight at a time where they come in eights.
+  // (Past 19 digits the value wraps; the count sends such texts to the reader.)
+  const auto takeDigits = [&] {
+    const char* const start = p;
+    if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t chunk;
-      std::memcpy(&chunk, p, 8);
-      if (AreEightDigits(chunk)) {
-        digits = EightDigitsValue(chunk);
+      while (end - p >= 8 && (std::memcpy(&chunk, p, 8), AreEightDigits(chunk))) {
+        digits = digits * 100'000'000 + EightDigitsValue(chunk);
         p += 8;
       }
     }
-  }
-  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-  std::ptrdiff_t count = p - digitsStart;
+    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p - start;
+  };
+  std::ptrdiff_t count = takeDigits();
   std::ptrdiff_t fraction = 0;
   if (p != end && *p == decimalChar) {
-    const char* const fractionStart = ++p;
-    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    fraction = p - fractionStart;
+    ++p;
+    fraction = takeDigits();
     count += fraction;
   }
   while (p != end && *p == ' ') ++p;
