@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -155,23 +156,22 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   const DecimalFigure figure = MakeFigure(widened.Abs());
   const int n = figure.exponent;
 
-  if (n >= -3 && n <= kSignificantDigits) {
-    if (n <= 0) {
-      text.Append('0');
-      text.Append(decimalChar);
-      AppendZeros(text, -n);
-      text.Extend(static_cast<std::size_t>(WriteDigits(figure.digits, text.End(), 0, decimalChar)));
-      return;
-    }
-    // d1…dn, then the separator and the rest, if any is not zero.
-    const int k = WriteDigits(figure.digits, text.End(), n, decimalChar);
-    text.Extend(static_cast<std::size_t>(k <= n ? n : k + 1));
-    return;
+  // Positional from 0.0001 to below 10^15: d1…dn, the separator and the
+  // rest, or 0.000d1…dk; otherwise d1, the separator and the rest, then the
+  // power. The separator goes after `lead` digits, where it is written at all;
+  // it counts only if a digit that is not zero follows.
+  const bool positional = n >= -3 && n <= kSignificantDigits;
+  if (positional && n <= 0) {
+    text.Append('0');
+    text.Append(decimalChar);
+    AppendZeros(text, -n);
   }
+  const int lead = positional ? std::max(n, 0) : 1;
+  const int k = WriteDigits(figure.digits, text.End(), lead, decimalChar);
+  const int written = lead == 0 ? k : k <= lead ? lead : k + 1;
+  text.Extend(static_cast<std::size_t>(written));
+  if (positional) return;
 
-  // d1, then the separator and the rest, if any is not zero.
-  const int k = WriteDigits(figure.digits, text.End(), 1, decimalChar);
-  text.Extend(static_cast<std::size_t>(k > 1 ? k + 1 : 1));
   text.Append('E');
   int power = n - 1;  // below 400 in magnitude for any Double
   if (power < 0) {
