@@ -257,24 +257,10 @@ QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, 
   return {quotient, remainder};
 }
 
-// a ÷ b, with b's reciprocal or, where that is 0, by the hardware. (The
-// reciprocal of a prepared divisor lies between 1 and 2^64 − 1, never 0.)
-Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& flags) {
-  const bool negative = a.IsNegative() != b.IsNegative();
-  if (!BothNormal(a, b)) {
-    if (Extended special; NonNumberOperand(a, b, flags, special)) return special;
-    if (!a.IsFinite()) return b.IsFinite() ? Extended::Infinity(negative) : Invalid(flags);
-    if (!b.IsFinite()) return Extended::FromFields(negative, 0, 0);
-    if (b.IsZero()) {
-      if (a.IsZero()) return Invalid(flags);
-      flags.divideByZero = true;
-      return Extended::Infinity(negative);
-    }
-    if (a.IsZero()) return Extended::FromFields(negative, 0, 0);
-  }
-
-  const Unpacked x = Unpack(a);
-  const Unpacked y = Unpack(b);
+// x ÷ y for two finite, non-zero operands as Unpack gives them, with y's
+// reciprocal or, where that is 0, by the hardware.
+Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t reciprocal,
+                        FpFlags& flags) {
   // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
   // x ≥ y, else x·2^64.
   const bool smaller = x.significand < y.significand;  // selected, not branched on
@@ -296,12 +282,37 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
   return RoundPack(negative, exponent, qr.quotient, extra, flags);
 }
 
+// a ÷ b, with b's reciprocal or, where that is 0, by the hardware. (The
+// reciprocal of a prepared divisor lies between 1 and 2^64 − 1, never 0.)
+Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& flags) {
+  const bool negative = a.IsNegative() != b.IsNegative();
+  if (!BothNormal(a, b)) {
+    if (Extended special; NonNumberOperand(a, b, flags, special)) return special;
+    if (!a.IsFinite()) return b.IsFinite() ? Extended::Infinity(negative) : Invalid(flags);
+    if (!b.IsFinite()) return Extended::FromFields(negative, 0, 0);
+    if (b.IsZero()) {
+      if (a.IsZero()) return Invalid(flags);
+      flags.divideByZero = true;
+      return Extended::Infinity(negative);
+    }
+    if (a.IsZero()) return Extended::FromFields(negative, 0, 0);
+  }
+  return DivideUnpacked(negative, Unpack(a), Unpack(b), reciprocal, flags);
+}
+
 }  // namespace
 
 Extended Divide(Extended a, Extended b, FpFlags& flags) { return DivideImpl(a, b, 0, flags); }
 
 Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
   return DivideImpl(a, b.Value(), b.Reciprocal(), flags);
+}
+
+Extended DivideInteger(std::uint64_t a, const ConstantDivisor& b, FpFlags& flags) {
+  assert(a != 0);
+  const int shift = std::countl_zero(a);
+  const Unpacked x{false, Extended::kBias + 63 - shift, a << shift};
+  return DivideUnpacked(false, x, Unpack(b.Value()), b.Reciprocal(), flags);
 }
 
 std::uint64_t RoundToUnsigned(Extended a) {

@@ -158,6 +158,9 @@ Extended Add(Extended a, Extended b, FpFlags& flags);
 Extended Multiply(Extended a, Extended b, FpFlags& flags);
 Extended Divide(Extended a, Extended b, FpFlags& flags);
 Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags);
+// Divide(Extended::FromInteger(a), b, flags) for a > 0, without the checks for
+// operands that are no normal numbers.
+Extended DivideInteger(std::uint64_t a, const ConstantDivisor& b, FpFlags& flags);
 
 // Nearest integer, ties to even; the sign stays (−0.3 gives −0). Exact for
 // numbers; NaNs come back quiet, unsupported encodings as the default NaN,

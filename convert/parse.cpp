@@ -216,9 +216,9 @@ bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value)
   // goes to the reader, which knows every rule.
   if (p != end || count == 0 || count > 19) return false;
   Extended result = Extended::FromInteger(digits);
-  if (fraction != 0) {
+  if (fraction != 0 && digits != 0) {
     FpFlags flags;  // one division by a power of ten below 10^20 cannot fail
-    result = Divide(result, Pow10Divisors[static_cast<std::size_t>(fraction)], flags);
+    result = DivideInteger(digits, Pow10Divisors[static_cast<std::size_t>(fraction)], flags);
   }
   value = negative ? -result : result;
   return true;

@@ -1,4 +1,5 @@
 #include "extended.h"
+#include "pow10.h"
 
 #include <bit>
 #include <cmath>
@@ -316,6 +317,26 @@ TEST(ExtendedPreparedDivisor, GivesWhatTheGeneralDivisionGives) {
     if ((!quotient.Identical(expected) || preparedFlags.overflow != generalFlags.overflow) &&
         ++mismatches <= 10) {
       ADD_FAILURE() << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(divisor);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ExtendedPreparedDivisor, AnIntegerDividedGivesWhatTheGeneralDivisionGives) {
+  ExtendedGenerator gen(0x5EED0301);
+  long mismatches = 0;
+  for (long i = 0, n = CaseCount() / 4; i < n; ++i) {
+    // Every power of ten the parse divides by, and any other normal divisor.
+    const bool power = gen.Uniform(0, 1) == 0;
+    const Extended divisor = power ? Pow10Table[gen.Uniform(1, 31)] : gen.Finite(-16000, 16000).Abs();
+    if (divisor.BiasedExponent() == 0) continue;
+    const std::uint64_t a = (gen.Bits() >> gen.Uniform(0, 63)) | 1;
+    FpFlags integerFlags, generalFlags;
+    const Extended quotient = DivideInteger(a, ConstantDivisor(divisor), integerFlags);
+    const Extended expected = Divide(Extended::FromInteger(a), divisor, generalFlags);
+    if ((!quotient.Identical(expected) || integerFlags.overflow != generalFlags.overflow) &&
+        ++mismatches <= 10) {
+      ADD_FAILURE() << a << " / " << ::testing::PrintToString(divisor);
     }
   }
   EXPECT_EQ(mismatches, 0);
