@@ -32,7 +32,6 @@ class AboutBox : public QMessageBox {
     if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   }
 
- public:
   // Sizes and places the box before it is shown: a window placed before it
   // exists opens with its frame at that place. Until the window manager
   // tells the box's own frame, the owner's is assumed; it has the same
