@@ -11,6 +11,9 @@
 namespace dunmere {
 namespace {
 
+// What a window's frame adds to its size, as far as the window manager has told it.
+QSize FrameAround(const QWidget& window) { return window.frameGeometry().size() - window.size(); }
+
 // The desktop's information dialog, with the about box's own rules for its
 // size and place: the text stays on one line unless it is wider than half
 // the screen, the box is just large enough for what it shows, and the framed
@@ -19,8 +22,7 @@ class AboutBox : public QMessageBox {
  public:
   explicit AboutBox(QWidget* owner)
       : QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
-                    QString::fromUtf8(kAboutText), QMessageBox::Ok, owner),
-        owner_(owner) {
+                    QString::fromUtf8(kAboutText), QMessageBox::Ok, owner) {
     setObjectName(QStringLiteral("AboutBox"));
     // A title bar with a close box only: no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -38,9 +40,8 @@ class AboutBox : public QMessageBox {
   // title bar.
   void Prepare() {
     FitToText();
-    Centre(owner_ != nullptr && owner_->isWindow()
-               ? owner_->frameGeometry().size() - owner_->size()
-               : QSize(0, 0));
+    const QWidget* owner = parentWidget();
+    Centre(owner != nullptr && owner->isWindow() ? FrameAround(*owner) : QSize(0, 0));
   }
 
  protected:
@@ -57,7 +58,9 @@ class AboutBox : public QMessageBox {
       case QEvent::Resize:
         // The frame is known now; if it is not the one assumed, centre once
         // more, unless the user has moved the box since.
-        if (isVisible() && pos() == centredAt_ && frameSize() != centredFrame_) Centre(frameSize());
+        if (isVisible() && pos() == centredAt_ && FrameAround(*this) != centredFrame_) {
+          Centre(FrameAround(*this));
+        }
         break;
       default:
         break;
@@ -66,10 +69,9 @@ class AboutBox : public QMessageBox {
   }
 
  private:
-  QSize frameSize() const { return frameGeometry().size() - size(); }
-
   QScreen* OwnersScreen() const {
-    return owner_ != nullptr && owner_->screen() != nullptr ? owner_->screen() : screen();
+    const QWidget* owner = parentWidget();
+    return owner != nullptr && owner->screen() != nullptr ? owner->screen() : screen();
   }
 
   void FitToText() {
@@ -79,8 +81,8 @@ class AboutBox : public QMessageBox {
     ensurePolished();
     const int halfScreen = screen->geometry().width() / 2;
     const QMargins margins = label->contentsMargins();
-    const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) +
-                          margins.left() + margins.right();
+    const int textWidth =
+        label->fontMetrics().horizontalAdvance(label->text()) + margins.left() + margins.right();
     const bool wrap = textWidth > halfScreen;
     label->setWordWrap(wrap);
     if (wrap) {
@@ -106,7 +108,6 @@ class AboutBox : public QMessageBox {
     centredAt_ = pos();
   }
 
-  QWidget* owner_;
   QSize centredFrame_;
   QPoint centredAt_;
 };

@@ -201,7 +201,8 @@ bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value)
         p += 8;
       }
     }
-    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; p != end && IsDigit(*p); ++p)
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
     return p - start;
   };
   std::ptrdiff_t count = takeDigits();

@@ -1,11 +1,8 @@
 // The desktop program in-process, on Qt's offscreen platform, driven through
 // its real widgets.
 #include <QClipboard>
-#include <QFontInfo>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,16 +12,19 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <cmath>
 #include <csignal>
-#include <limits>
-#include <tuple>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,44 @@
 namespace dunmere {
 namespace {
 
+// Runs `inspect` on the modal window that `open` brings up, which must
+// then close it; a modal window left open is closed after a while so that
+// a failing test does not hang.
+void WithModal(const std::function<void()>& open,
+               const std::function<void(QMessageBox&)>& inspect) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen = true;
+    inspect(*box);
+  });
+  QTimer safety;
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  safety.start(5000);
+  open();
+  EXPECT_TRUE(seen) << "no modal window opened";
+  EXPECT_TRUE(safety.isActive()) << "the modal window did not close";
+}
+
+// Runs the event loop, which ends as the last window closes, with `end`
+// as its first step; returns the loop's exit code, or 1 if it has not ended
+// within 5 seconds.
+int ExecEndedBy(const std::function<void()>& end) {
+  QApplication::setQuitOnLastWindowClosed(true);
+  QTimer::singleShot(0, end);
+  QTimer notEnded;  // ends with the call, so it cannot reach into a later test
+  notEnded.setSingleShot(true);
+  QObject::connect(&notEnded, &QTimer::timeout, [] { QApplication::exit(1); });
+  notEnded.start(5000);
+  const int code = QApplication::exec();
+  QApplication::setQuitOnLastWindowClosed(false);
+  return code;
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,29 +92,6 @@ class MainWindow : public ::testing::Test {
 
   TForm1& form() { return *form_; }
   QWidget* Focus() const { return QApplication::focusWidget(); }
-
-  // Runs `inspect` on the modal window that `open` brings up, which must
-  // then close it; a modal window left open is closed after a while so that
-  // a failing test does not hang.
-  void WithModal(const std::function<void()>& open,
-                 const std::function<void(QMessageBox&)>& inspect) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      seen = true;
-      inspect(*box);
-    });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    safety.start(5000);
-    open();
-    EXPECT_TRUE(seen) << "no modal window opened";
-    EXPECT_TRUE(safety.isActive()) << "the modal window did not close";
-  }
 
   std::unique_ptr<TForm1> form_;
 };
@@ -321,8 +336,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     const auto channel = [](double v) {
       return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
   };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -345,7 +359,8 @@ QPalette DarkPalette() {
 
 TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
   const QPalette light = QApplication::palette();
-  for (const auto& [name, palette] : {std::pair("light", light), std::pair("dark", DarkPalette())}) {
+  for (const auto& [name, palette] :
+       {std::pair("light", light), std::pair("dark", DarkPalette())}) {
     SCOPED_TRACE(name);
     QApplication::setPalette(palette);
     TForm1 form;
@@ -356,9 +371,9 @@ TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
       const QPalette& used = field->palette();
       EXPECT_GE(ContrastRatio(used.color(QPalette::Text), used.color(QPalette::Base)), 4.5);
       // Selected text is readable, and a selection stands out from the field.
-      EXPECT_GE(ContrastRatio(used.color(QPalette::HighlightedText),
-                              used.color(QPalette::Highlight)),
-                3.0);
+      EXPECT_GE(
+          ContrastRatio(used.color(QPalette::HighlightedText), used.color(QPalette::Highlight)),
+          3.0);
       EXPECT_GE(ContrastRatio(used.color(QPalette::Highlight), used.color(QPalette::Base)), 1.5);
     }
     // The output fields keep the definition's colour on every desktop.
@@ -401,7 +416,8 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     const QFontMetrics metrics(button->font());
     EXPECT_LE(metrics.horizontalAdvance(button->text()), contents.width())
         << button->text().toStdString();
@@ -413,9 +429,11 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
     option.initFrom(field);
     option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
     option.state |= QStyle::State_Sunken;
-    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
     const QFontMetrics metrics(field->font());
-    EXPECT_LE(metrics.horizontalAdvance(field->text()), contents.width()) << field->text().toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(field->text()), contents.width())
+        << field->text().toStdString();
     EXPECT_LE(metrics.height(), contents.height()) << field->text().toStdString();
   }
   for (QGroupBox* box : {form().GroupBox1, form().GroupBox2}) {
@@ -423,7 +441,8 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
     option.initFrom(box);
     option.text = box->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()), label.width());
     // Its labels stand inside it.
     for (const QLabel* unit : box->findChildren<QLabel*>())
@@ -459,15 +478,8 @@ TEST_F(MainWindow, RepeatedPastesKeepABoundedUndoHistory) {
 }
 
 TEST_F(MainWindow, CiaoEndsTheEventLoopWithExitCodeZero) {
-  QApplication::setQuitOnLastWindowClosed(true);
-  QTimer::singleShot(0, [&] { QTest::mouseClick(form().Button4, Qt::LeftButton); });
-  QTimer notEnded;  // ends with the test, so it cannot reach into a later one
-  notEnded.setSingleShot(true);
-  QObject::connect(&notEnded, &QTimer::timeout, [] { QApplication::exit(1); });
-  notEnded.start(5000);
-  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(ExecEndedBy([&] { QTest::mouseClick(form().Button4, Qt::LeftButton); }), 0);
   EXPECT_FALSE(form().isVisible());
-  QApplication::setQuitOnLastWindowClosed(false);
 }
 
 TEST_F(MainWindow, ScrollBarsOnlyWhenTheControlsDoNotFit) {
@@ -685,25 +697,15 @@ TEST(Wayland, TheWindowRunsNativelyConvertsShowsTheAboutBoxAndEndsWithZero) {
   QTest::mouseClick(form.Button3, Qt::LeftButton);
   EXPECT_EQ(form.Edit4->text(), "25.4");
 
-  bool aboutShown = false;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    aboutShown = QTest::qWaitForWindowExposed(box) && box->windowTitle() == "Information";
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
-  QTest::mouseClick(form.Button2, Qt::LeftButton);
-  EXPECT_TRUE(aboutShown);
+  WithModal([&] { QTest::mouseClick(form.Button2, Qt::LeftButton); },
+            [](QMessageBox& box) {
+              EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+              EXPECT_EQ(box.windowTitle(), "Information");
+              QTest::keyClick(&box, Qt::Key_Escape);
+            });
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-  QApplication::setQuitOnLastWindowClosed(true);
-  QTimer::singleShot(0, [&] { QTest::mouseClick(form.Button4, Qt::LeftButton); });
-  QTimer notEnded;
-  notEnded.setSingleShot(true);
-  QObject::connect(&notEnded, &QTimer::timeout, [] { QApplication::exit(1); });
-  notEnded.start(5000);
-  EXPECT_EQ(QApplication::exec(), 0);
-  QApplication::setQuitOnLastWindowClosed(false);
+  EXPECT_EQ(ExecEndedBy([&] { QTest::mouseClick(form.Button4, Qt::LeftButton); }), 0);
 }
 
 // Run by ctest on an offscreen desktop of several screens, from 400 × 300 to
@@ -718,30 +720,27 @@ TEST(AboutBoxOnScreens, SizedToItsTextWrappedOnlyWhenWiderThanHalfTheScreen) {
     owner.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     ASSERT_EQ(owner.screen(), screen);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      seen = true;
-      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-      const auto* buttons = box->findChild<QDialogButtonBox*>();
-      ASSERT_TRUE(label != nullptr && buttons != nullptr);
-      const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-      EXPECT_EQ(label->wordWrap(), textWidth > screen->geometry().width() / 2);
-      // Where the label draws its text, wrapped or not, in the box's coordinates.
-      const QRect drawn = label->fontMetrics().boundingRect(
-          label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
-      const QRect text(label->mapTo(box, drawn.topLeft()), drawn.size());
-      EXPECT_TRUE(box->rect().contains(text))
-          << "text " << text.x() << "," << text.y() << " " << text.width() << "x" << text.height()
-          << " in a box of " << box->width() << "x" << box->height();
-      EXPECT_LE(text.bottom(), buttons->geometry().top()) << "the text runs into the button";
-      EXPECT_LE(box->frameGeometry().width(), screen->geometry().width());
-      EXPECT_LE((box->frameGeometry().center() - screen->geometry().center()).manhattanLength(), 2);
-      box->accept();
-    });
-    ShowAboutBox(&owner);
-    EXPECT_TRUE(seen);
+    WithModal(
+        [&] { ShowAboutBox(&owner); },
+        [&](QMessageBox& box) {
+          const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+          const auto* buttons = box.findChild<QDialogButtonBox*>();
+          ASSERT_TRUE(label != nullptr && buttons != nullptr);
+          const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+          EXPECT_EQ(label->wordWrap(), textWidth > screen->geometry().width() / 2);
+          // Where the label draws its text, wrapped or not, in the box's coordinates.
+          const QRect drawn = label->fontMetrics().boundingRect(
+              label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+          const QRect text(label->mapTo(&box, drawn.topLeft()), drawn.size());
+          EXPECT_TRUE(box.rect().contains(text))
+              << "text " << text.x() << "," << text.y() << " " << text.width() << "x"
+              << text.height() << " in a box of " << box.width() << "x" << box.height();
+          EXPECT_LE(text.bottom(), buttons->geometry().top()) << "the text runs into the button";
+          EXPECT_LE(box.frameGeometry().width(), screen->geometry().width());
+          EXPECT_LE((box.frameGeometry().center() - screen->geometry().center()).manhattanLength(),
+                    2);
+          box.accept();
+        });
   }
 }
 
@@ -777,8 +776,7 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
       EXPECT_EQ(widget->pos(), QPoint(scaled.left, scaled.top));
     }
     if (control.font.height != 0) {
-      EXPECT_EQ(widget->font().pixelSize(),
-                -ScaleFontHeight(control.font.height, dpi, textHeight));
+      EXPECT_EQ(widget->font().pixelSize(), -ScaleFontHeight(control.font.height, dpi, textHeight));
     }
   }
 }

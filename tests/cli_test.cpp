@@ -194,7 +194,8 @@ TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
   // The converter's peak memory is sampled from /proc while it runs.
   const auto result = ConvertInShell(
       "f=$(mktemp) || exit 9\n"
-      "head -c " + std::to_string(Emulated() ? 16 << 20 : 128 << 20) +  // emulators are slow
+      "head -c " +
+      std::to_string(Emulated() ? 16 << 20 : 128 << 20) +  // emulators are slow
       " /dev/zero | tr '\\0' 7 >\"$f\"\n"
       "printf '\\n0.%01048576d1\\n25.4' 0 >>\"$f\"\n"
       "\"$@\" mm2mil <\"$f\" >\"$f.out\" &\n"

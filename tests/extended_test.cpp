@@ -328,7 +328,8 @@ TEST(ExtendedPreparedDivisor, AnIntegerDividedGivesWhatTheGeneralDivisionGives) 
   for (long i = 0, n = CaseCount() / 4; i < n; ++i) {
     // Every power of ten the parse divides by, and any other normal divisor.
     const bool power = gen.Uniform(0, 1) == 0;
-    const Extended divisor = power ? Pow10Table[gen.Uniform(1, 31)] : gen.Finite(-16000, 16000).Abs();
+    const Extended divisor =
+        power ? Pow10Table[gen.Uniform(1, 31)] : gen.Finite(-16000, 16000).Abs();
     if (divisor.BiasedExponent() == 0) continue;
     const std::uint64_t a = (gen.Bits() >> gen.Uniform(0, 63)) | 1;
     FpFlags integerFlags, generalFlags;

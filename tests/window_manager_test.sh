@@ -95,14 +95,14 @@ actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
 [[ $actions == *_NET_WM_ACTION_CLOSE* ]] || fail "the about box cannot be closed: $actions"
 [[ $actions != *MAXIMIZE* && $actions != *_NET_WM_ACTION_RESIZE* ]] ||
   fail "the about box can be resized: $actions"
-# Centred on the 1280 × 1024 screen by its frame.
+# Centred on the 1280 × 1024 screen by its frame, to the pixel.
+centred() { ((w > 0 && x * 2 + w >= 1279 && x * 2 + w <= 1281 && y * 2 + h >= 1023 && y * 2 + h <= 1025)); }
 for _ in $(seq 30); do
   read -r x y w h <<<"$(frame_of "$about" || echo 0 0 0 0)"
-  ((w > 0 && ${x}*2 + w >= 1279 && ${x}*2 + w <= 1281 && ${y}*2 + h >= 1023 && ${y}*2 + h <= 1025)) && break
+  centred && break
   sleep 0.1
 done
-((w > 0 && ${x}*2 + w >= 1279 && ${x}*2 + w <= 1281 && ${y}*2 + h >= 1023 && ${y}*2 + h <= 1025)) ||
-  fail "the about box's frame $x $y $w $h is not centred on the screen"
+centred || fail "the about box's frame $x $y $w $h is not centred on the screen"
 xdotool windowactivate --sync "$about" key Escape
 for _ in $(seq 30); do
   xdotool search --onlyvisible --name '^Information$' >/dev/null || break

@@ -20,8 +20,8 @@ namespace dunmere::testing {
 struct ProcessResult {
   std::string out;
   std::string err;
-  int exitCode = -1;        // −1 when killed by a signal
-  long maxResidentKb = 0;   // the child's peak memory
+  int exitCode = -1;       // −1 when killed by a signal
+  long maxResidentKb = 0;  // the child's peak memory
 };
 
 // The locale variables of the test run are left out of the child's
