@@ -54,17 +54,23 @@ DecimalFigure MakeFigure(Extended magnitude) {
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
   std::uint64_t figure =
       RoundToUnsigned(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
-  while (figure >= kFigureLimit) {
-    // One digit too many: drop it, rounding to nearest with ties to even.
-    const std::uint64_t rest = figure % 10;
-    figure /= 10;
-    if (rest > 5 || (rest == 5 && (figure & 1) != 0)) ++figure;
-    ++exponent;
-  }
+  // One digit too many when the estimate of N was one short: dropped,
+  // rounding to nearest with ties to even. Which way it goes is as good as
+  // random, so both are computed and one is selected; only a figure that
+  // rounded up to 10^19 needs the step twice.
+  do {
+    const bool over = figure >= kFigureLimit;
+    const std::uint64_t tenth = figure / 10;
+    const std::uint64_t rest = figure - tenth * 10;
+    const std::uint64_t rounded = tenth + ((rest > 5) | ((rest == 5) & (tenth & 1)));
+    figure = over ? rounded : figure;
+    exponent += over;
+  } while (figure >= kFigureLimit);
 
-  // Rounding to fifteen digits looks at digit 16 only: a half on the figure
-  // always rounds up, away from zero.
-  std::uint64_t digits = figure / 1000 + ((figure / 100) % 10 >= 5);
+  // Rounding to fifteen digits looks at digit 16 only (d16 ≥ 5 exactly when
+  // the last three digits are 500 or more): a half on the figure always
+  // rounds up, away from zero.
+  std::uint64_t digits = (figure + 500) / 1000;
   if (digits == 1'000'000'000'000'000) {  // carried out of d1: 999…9 became 1 followed by zeros
     digits /= 10;
     ++exponent;
