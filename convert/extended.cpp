@@ -230,9 +230,12 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   const Unpacked x = Unpack(a);
   const Unpacked y = Unpack(b);
   // The product of two normalised significands is exact in 128 bits, its
-  // top bit at 126 or 127.
+  // top bit at 126 or 127: one shift at most normalises it.
   const UInt128 product = wide::Multiply64(x.significand, y.significand);
-  return NormalizeRoundPack(negative, x.exponent + y.exponent - Extended::kBias, product, flags);
+  const bool top = (High64(product) >> 63) != 0;
+  const UInt128 normalised = top ? product : product << 1;
+  return RoundPack(negative, x.exponent + y.exponent - Extended::kBias + top, High64(normalised),
+                   Low64(normalised), flags);
 }
 
 namespace {
