@@ -261,18 +261,24 @@ QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, 
 }
 
 // x ÷ y for two finite, non-zero operands as Unpack gives them, with y's
-// reciprocal or, where that is 0, by the hardware.
+// reciprocal (a prepared divisor) or by the hardware (reciprocal unused).
+template <bool prepared>
 Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t reciprocal,
                         FpFlags& flags) {
   // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
-  // x ≥ y, else x·2^64.
-  const bool smaller = x.significand < y.significand;  // selected, not branched on
-  const std::int32_t exponent = x.exponent - y.exponent + Extended::kBias - smaller;
-  const std::uint64_t high = smaller ? x.significand : x.significand >> 1;
-  const std::uint64_t low = smaller ? 0 : x.significand << 63;
-  const QuotientRemainder qr = reciprocal != 0
-                                   ? DivideWideByReciprocal(high, low, y.significand, reciprocal)
-                                   : wide::DivideWide(high, low, y.significand);
+  // x ≥ y, else x·2^64. Which one is as good as random, so it is computed by
+  // masks and shifts, not branched on.
+  const std::uint64_t notSmaller = x.significand >= y.significand;
+  const std::int32_t exponent =
+      x.exponent - y.exponent + Extended::kBias - 1 + static_cast<std::int32_t>(notSmaller);
+  const std::uint64_t high = x.significand >> notSmaller;
+  const std::uint64_t low = (x.significand << 63) & (0 - notSmaller);
+  QuotientRemainder qr;
+  if constexpr (prepared) {
+    qr = DivideWideByReciprocal(high, low, y.significand, reciprocal);
+  } else {
+    qr = wide::DivideWide(high, low, y.significand);
+  }
   // The remainder says only where the rest lies against one half (twice the
   // remainder against the divisor; past 2^64 it is larger for sure); that is
   // all that rounding, and any later denormalisation, needs of it.
@@ -285,8 +291,8 @@ Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t rec
   return RoundPack(negative, exponent, qr.quotient, extra, flags);
 }
 
-// a ÷ b, with b's reciprocal or, where that is 0, by the hardware. (The
-// reciprocal of a prepared divisor lies between 1 and 2^64 − 1, never 0.)
+// a ÷ b, with b's reciprocal or by the hardware.
+template <bool prepared>
 Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& flags) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (!BothNormal(a, b)) {
@@ -300,22 +306,24 @@ Extended DivideImpl(Extended a, Extended b, std::uint64_t reciprocal, FpFlags& f
     }
     if (a.IsZero()) return Extended::FromFields(negative, 0, 0);
   }
-  return DivideUnpacked(negative, Unpack(a), Unpack(b), reciprocal, flags);
+  return DivideUnpacked<prepared>(negative, Unpack(a), Unpack(b), reciprocal, flags);
 }
 
 }  // namespace
 
-Extended Divide(Extended a, Extended b, FpFlags& flags) { return DivideImpl(a, b, 0, flags); }
+Extended Divide(Extended a, Extended b, FpFlags& flags) {
+  return DivideImpl<false>(a, b, 0, flags);
+}
 
 Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
-  return DivideImpl(a, b.Value(), b.Reciprocal(), flags);
+  return DivideImpl<true>(a, b.Value(), b.Reciprocal(), flags);
 }
 
 Extended DivideInteger(std::uint64_t a, const ConstantDivisor& b, FpFlags& flags) {
   assert(a != 0);
   const int shift = std::countl_zero(a);
   const Unpacked x{false, Extended::kBias + 63 - shift, a << shift};
-  return DivideUnpacked(false, x, Unpack(b.Value()), b.Reciprocal(), flags);
+  return DivideUnpacked<true>(false, x, Unpack(b.Value()), b.Reciprocal(), flags);
 }
 
 std::uint64_t RoundToUnsigned(Extended a) {
