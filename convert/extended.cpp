@@ -230,12 +230,14 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   const Unpacked x = Unpack(a);
   const Unpacked y = Unpack(b);
   // The product of two normalised significands is exact in 128 bits, its
-  // top bit at 126 or 127: one shift at most normalises it.
+  // top bit at 126 or 127: a shift by one or none normalises it, done by
+  // arithmetic, since which of the two is as good as random.
   const UInt128 product = wide::Multiply64(x.significand, y.significand);
-  const bool top = (High64(product) >> 63) != 0;
-  const UInt128 normalised = top ? product : product << 1;
-  return RoundPack(negative, x.exponent + y.exponent - Extended::kBias + top, High64(normalised),
-                   Low64(normalised), flags);
+  const std::uint64_t shift = ~High64(product) >> 63;
+  const std::uint64_t high = (High64(product) << shift) | ((Low64(product) >> 63) & shift);
+  const std::uint64_t low = Low64(product) << shift;
+  return RoundPack(negative, x.exponent + y.exponent - Extended::kBias + 1 - static_cast<int>(shift),
+                   high, low, flags);
 }
 
 namespace {
