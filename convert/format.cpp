@@ -17,6 +17,7 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kFigureDigits = 18;
 constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
+constexpr std::uint64_t kZeros = 0x30303030'30303030;                // '0' in every byte
 
 // The value as 0.d1d2…d15 × 10^N, rounded to 15 digits; d1 is not zero.
 struct DecimalFigure {
@@ -63,7 +64,8 @@ DecimalFigure MakeFigure(Extended magnitude) {
     const std::uint64_t tenth = figure / 10;
     const std::uint64_t rest = figure - tenth * 10;
     const std::uint64_t rounded = tenth + ((rest > 5) | ((rest == 5) & (tenth & 1)));
-    figure = over ? rounded : figure;
+    const std::uint64_t take = 0 - std::uint64_t{over};  // all ones when over
+    figure = (rounded & take) | (figure & ~take);
     exponent += over;
   } while (figure >= kFigureLimit);
 
@@ -113,8 +115,7 @@ int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
   const std::uint64_t first = EightDigitValues(static_cast<std::uint32_t>(digits / 10'000'000));
   const std::uint64_t second =
       EightDigitValues(static_cast<std::uint32_t>(digits % 10'000'000)) >> 8;
-  const int count = second != 0 ? 8 + UsedBytes(second) : UsedBytes(first);
-  constexpr std::uint64_t kZeros = 0x30303030'30303030;  // '0' in every byte
+  const int count = std::max(UsedBytes(first), 8 * (second != 0) + UsedBytes(second));
   std::uint64_t low = first | kZeros;
   std::uint64_t high = second | kZeros;
   if (lead > 0) {
@@ -137,12 +138,6 @@ int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
   return count;
 }
 
-// Appends up to fifteen zeros in one block copy.
-void AppendZeros(NumberText& text, int count) {
-  static constexpr char kZeros[NumberText::kBlock + 1] = "0000000000000000";
-  text.AppendFromBlock(kZeros, static_cast<std::size_t>(count));
-}
-
 }  // namespace
 
 NumberText FormatNumberText(double value, char decimalChar) {
@@ -158,7 +153,11 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
     text.Append('0');  // also for −0
     return;
   }
-  if (widened.IsNegative()) text.Append('-');
+  // The sign, the leading "0" and the separator of a value below one, and
+  // the count of digits are as good as random from one value to the next:
+  // each is written always and counted or not, rather than branched on.
+  *text.End() = '-';
+  text.Extend(widened.IsNegative());
   const DecimalFigure figure = MakeFigure(widened.Abs());
   const int n = figure.exponent;
 
@@ -167,11 +166,11 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   // power. The separator goes after `lead` digits, where it is written at all;
   // it counts only if a digit that is not zero follows.
   const bool positional = n >= -3 && n <= kSignificantDigits;
-  if (positional && n <= 0) {
-    text.Append('0');
-    text.Append(decimalChar);
-    AppendZeros(text, -n);
-  }
+  const bool belowOne = positional && n <= 0;
+  StoreBytes((kZeros & ~std::uint64_t{0xFF00}) |
+                 (std::uint64_t{static_cast<unsigned char>(decimalChar)} << 8),
+             text.End());
+  text.Extend(static_cast<std::size_t>(belowOne ? 2 - n : 0));
   const int lead = positional ? std::max(n, 0) : 1;
   const int k = WriteDigits(figure.digits, text.End(), lead, decimalChar);
   const int written = lead == 0 ? k : k <= lead ? lead : k + 1;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,19 +14,11 @@ namespace dunmere {
 class NumberText {
  public:
   static constexpr std::size_t kCapacity = 22;
-  static constexpr std::size_t kBlock = 16;
+  static constexpr std::size_t kBlock = 16;  // the most written at End() at once
 
   std::string_view View() const { return {chars_.data(), size_}; }
-  // Empty again; the storage keeps its bytes, so block copies still read
-  // only bytes that have a value.
   void Clear() { size_ = 0; }
   void Append(char c) { chars_[size_++] = c; }
-  // Appends count ≤ 16 characters in one fixed-size copy: the source must
-  // have 16 readable bytes, and the storage has room for the overshoot.
-  void AppendFromBlock(const char* block, std::size_t count) {
-    std::memcpy(chars_.data() + size_, block, kBlock);
-    size_ += count;
-  }
   // Where the next character goes: the caller may write up to 16 characters
   // from there, then counts those that belong to the text with Extend.
   char* End() { return chars_.data() + size_; }
