@@ -55,17 +55,15 @@ DecimalFigure MakeFigure(Extended magnitude) {
   // Eighteen digits, by the same scaling the parse uses, rounded to an integer.
   std::uint64_t figure =
       RoundToUnsigned(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent, flags));
-  // One digit too many when the estimate of N was one short: dropped,
-  // rounding to nearest with ties to even. Which way it goes is as good as
-  // random, so both are computed and one is selected; only a figure that
-  // rounded up to 10^19 needs the step twice.
+  // One digit too many when the estimate of N was one short (one figure in
+  // ten or so): dropped, rounding to nearest with ties to even. Only a
+  // figure that rounded up to 10^19 needs the step twice.
   do {
     const bool over = figure >= kFigureLimit;
     const std::uint64_t tenth = figure / 10;
     const std::uint64_t rest = figure - tenth * 10;
     const std::uint64_t rounded = tenth + ((rest > 5) | ((rest == 5) & (tenth & 1)));
-    const std::uint64_t take = 0 - std::uint64_t{over};  // all ones when over
-    figure = (rounded & take) | (figure & ~take);
+    figure = over ? rounded : figure;
     exponent += over;
   } while (figure >= kFigureLimit);
 
@@ -115,7 +113,7 @@ int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
   const std::uint64_t first = EightDigitValues(static_cast<std::uint32_t>(digits / 10'000'000));
   const std::uint64_t second =
       EightDigitValues(static_cast<std::uint32_t>(digits % 10'000'000)) >> 8;
-  const int count = std::max(UsedBytes(first), 8 * (second != 0) + UsedBytes(second));
+  const int count = second != 0 ? 8 + UsedBytes(second) : UsedBytes(first);
   std::uint64_t low = first | kZeros;
   std::uint64_t high = second | kZeros;
   if (lead > 0) {
@@ -147,17 +145,22 @@ NumberText FormatNumberText(double value, char decimalChar) {
 }
 
 void FormatNumberText(double value, char decimalChar, NumberText& text) {
+  // Written through a local position and counted once at the end: a count
+  // kept in the text would be stored and loaded again around every
+  // character, since a store of a char may change any object.
   text.Clear();
+  char* const out = text.End();
   const Extended widened = Extended::FromDouble(value);
   if (widened.IsZero()) {
-    text.Append('0');  // also for −0
+    out[0] = '0';  // also for −0
+    text.Extend(1);
     return;
   }
   // The sign, the leading "0" and the separator of a value below one, and
   // the count of digits are as good as random from one value to the next:
   // each is written always and counted or not, rather than branched on.
-  *text.End() = '-';
-  text.Extend(widened.IsNegative());
+  out[0] = '-';
+  std::size_t size = widened.IsNegative();
   const DecimalFigure figure = MakeFigure(widened.Abs());
   const int n = figure.exponent;
 
@@ -169,23 +172,24 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   const bool belowOne = positional && n <= 0;
   StoreBytes((kZeros & ~std::uint64_t{0xFF00}) |
                  (std::uint64_t{static_cast<unsigned char>(decimalChar)} << 8),
-             text.End());
-  text.Extend(static_cast<std::size_t>(belowOne ? 2 - n : 0));
+             out + size);
+  size += static_cast<std::size_t>(belowOne ? 2 - n : 0);
   const int lead = positional ? std::max(n, 0) : 1;
-  const int k = WriteDigits(figure.digits, text.End(), lead, decimalChar);
-  const int written = lead == 0 ? k : k <= lead ? lead : k + 1;
-  text.Extend(static_cast<std::size_t>(written));
-  if (positional) return;
+  const int k = WriteDigits(figure.digits, out + size, lead, decimalChar);
+  size += static_cast<std::size_t>(lead == 0 ? k : k <= lead ? lead : k + 1);
 
-  text.Append('E');
-  int power = n - 1;  // below 400 in magnitude for any Double
-  if (power < 0) {
-    text.Append('-');
-    power = -power;
+  if (!positional) {
+    out[size++] = 'E';
+    int power = n - 1;  // below 400 in magnitude for any Double
+    if (power < 0) {
+      out[size++] = '-';
+      power = -power;
+    }
+    if (power >= 100) out[size++] = static_cast<char>('0' + power / 100);
+    if (power >= 10) out[size++] = static_cast<char>('0' + power / 10 % 10);
+    out[size++] = static_cast<char>('0' + power % 10);
   }
-  if (power >= 100) text.Append(static_cast<char>('0' + power / 100));
-  if (power >= 10) text.Append(static_cast<char>('0' + power / 10 % 10));
-  text.Append(static_cast<char>('0' + power % 10));
+  text.Extend(size);
 }
 
 std::string FormatNumberText(double value) {

@@ -18,7 +18,6 @@ class NumberText {
 
   std::string_view View() const { return {chars_.data(), size_}; }
   void Clear() { size_ = 0; }
-  void Append(char c) { chars_[size_++] = c; }
   // Where the next character goes: the caller may write up to 16 characters
   // from there, then counts those that belong to the text with Extend.
   char* End() { return chars_.data() + size_; }
