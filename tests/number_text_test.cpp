@@ -1,4 +1,5 @@
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -352,6 +353,26 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
     if (ours != expected && ++mismatches <= 10) {
       ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
                     << expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The first and last Doubles of every binade: where the magnitude lies
+// closest to a power of ten below it, the estimate of the decimal exponent
+// is most easily wrong.
+TEST(NumberTextVersusX87, FormatMatchesTheReferenceAtEveryPowerOfTwo) {
+  long mismatches = 0;
+  for (int e = -1074; e <= 1023; ++e) {
+    const double power = std::ldexp(1.0, e);
+    for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)}) {
+      if (!std::isfinite(value)) continue;
+      const std::string ours(FormatNumberText(value, '.').View());
+      const std::string expected = x87::Format(value, '.');
+      if (ours != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
+                      << expected;
+      }
     }
   }
   EXPECT_EQ(mismatches, 0);
