@@ -81,13 +81,18 @@ DecimalFigure MakeFigure(Extended magnitude) {
 // The eight digits of a value below 10^8 as the bytes 0 to 9 of a word,
 // first digit in the lowest byte: two halves of four digits, each split
 // into pairs and the pairs into digits, all in one register (lane-wise
-// division by 100 and by 10 through multiplication).
+// division by 100 and by 10 through multiplication). Each split puts the
+// quotient q of a lane x into the lower half of the lane and x − d·q into
+// the upper: x·2^s + q·(1 − d·2^s), one multiplication and one addition
+// (the terms wrap, the sum does not).
 std::uint64_t EightDigitValues(std::uint32_t value) {
-  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F'0000007F;
-  const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F'000F000F;
-  return tens + ((pairs - 10 * tens) << 8);
+  const auto split = [](std::uint64_t lanes, std::uint64_t quotients, int shift,
+                        std::uint64_t divisor) {
+    return (lanes << shift) + quotients * (1 - (divisor << shift));
+  };
+  const std::uint64_t halves = split(value, value / 10000, 32, 10000);
+  const std::uint64_t pairs = split(halves, ((halves * 10486) >> 20) & 0x0000007F'0000007F, 16, 100);
+  return split(pairs, ((pairs * 103) >> 10) & 0x000F000F'000F000F, 8, 10);
 }
 
 // The count of bytes up to the highest one that is not zero.
