@@ -64,10 +64,10 @@ bool RoundNearestEven(std::uint64_t& kept, std::uint64_t extra) {
   return up & (kept == 0);
 }
 
-// Rounds significand:extra × 2^(exponent − 16383 − 63) to an Extended. The
-// significand has its top bit set; the exponent may be out of range either way.
-Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significand,
-                   std::uint64_t extra, FpFlags& flags) {
+// RoundPack for results that leave the normal range, below or (perhaps
+// after rounding) above it: rare, and kept out of the common path.
+Extended RoundPackOutsideNormal(bool negative, std::int32_t exponent, std::uint64_t significand,
+                                std::uint64_t extra, FpFlags& flags) {
   if (exponent <= 0) {
     // Below the normal range: denormalise to the scale of exponent 1, then round.
     const UInt128 shifted =
@@ -85,6 +85,21 @@ Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significa
   if (exponent >= Extended::kMaxBiasedExponent) {
     flags.overflow = true;
     return Extended::Infinity(negative);
+  }
+  return Extended::FromFields(negative, static_cast<std::uint16_t>(exponent), significand);
+}
+
+// Rounds significand:extra × 2^(exponent − 16383 − 63) to an Extended. The
+// significand has its top bit set; the exponent may be out of range either way.
+inline Extended RoundPack(bool negative, std::int32_t exponent, std::uint64_t significand,
+                          std::uint64_t extra, FpFlags& flags) {
+  // Normal, and still normal if rounding carries into the exponent.
+  if (static_cast<std::uint32_t>(exponent - 1) >= Extended::kMaxBiasedExponent - 2) {
+    return RoundPackOutsideNormal(negative, exponent, significand, extra, flags);
+  }
+  if (RoundNearestEven(significand, extra)) {
+    significand = kTopBit;
+    ++exponent;
   }
   return Extended::FromFields(negative, static_cast<std::uint16_t>(exponent), significand);
 }
@@ -281,13 +296,12 @@ Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t rec
   } else {
     qr = wide::DivideWide(high, low, y.significand);
   }
-  // The remainder says only where the rest lies against one half (twice the
-  // remainder against the divisor; past 2^64 it is larger for sure); that is
-  // all that rounding, and any later denormalisation, needs of it.
-  const bool twiceOverflows = (qr.remainder >> 63) != 0;
-  const std::uint64_t twice = qr.remainder << 1;
-  const bool half = !twiceOverflows & (twice == y.significand);
-  const bool aboveHalf = twiceOverflows | (twice > y.significand);
+  // The remainder says only where the rest lies against one half (the
+  // remainder against the divisor less it); that is all that rounding, and
+  // any later denormalisation, needs of it.
+  const std::uint64_t rest = y.significand - qr.remainder;  // the divisor less the remainder, ≥ 1
+  const bool half = qr.remainder == rest;
+  const bool aboveHalf = qr.remainder > rest;
   const std::uint64_t extra = (static_cast<std::uint64_t>(aboveHalf | half) << 63) |
                               static_cast<std::uint64_t>((qr.remainder != 0) & !half);
   return RoundPack(negative, exponent, qr.quotient, extra, flags);
