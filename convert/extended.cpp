@@ -280,7 +280,7 @@ QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, 
 // x ÷ y for two finite, non-zero operands as Unpack gives them, with y's
 // reciprocal (a prepared divisor) or by the hardware (reciprocal unused).
 template <bool prepared>
-Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t reciprocal,
+inline Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t reciprocal,
                         FpFlags& flags) {
   // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
   // x ≥ y, else x·2^64. Which one is as good as random, so it is computed by
