@@ -59,7 +59,9 @@ UInt128 ShiftRightJam(UInt128 value, std::uint32_t count) {
 bool RoundNearestEven(std::uint64_t& kept, std::uint64_t extra) {
   // Computed rather than branched on: which way a result rounds is as good
   // as random, and a mispredicted branch costs more than the arithmetic.
-  const bool up = (extra > kTopBit) | ((extra == kTopBit) & ((kept & 1) != 0));
+  // Above one half, or at one half with an odd integer: above one half less
+  // the integer's last bit.
+  const bool up = extra > kTopBit - (kept & 1);
   kept += up;
   return up & (kept == 0);
 }
