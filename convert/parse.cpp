@@ -35,6 +35,15 @@ constexpr std::uint64_t kMostForEightDigits =
 bool AreEightDigits(std::uint64_t chunk) {
   return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) == 0;
 }
+// The same for four digits loaded lowest byte first.
+bool AreFourDigits(std::uint32_t chunk) {
+  return (((chunk + 0x46464646) | (chunk - 0x30303030)) & 0x80808080) == 0;
+}
+std::uint64_t FourDigitsValue(std::uint32_t chunk) {
+  const std::uint64_t values = chunk - 0x30303030;
+  const std::uint64_t pairs = (values * 10) + (values >> 8);  // in bytes 0 and 2
+  return (((pairs & 0x00FF00FF) * (1 + (100 << 16))) >> 16) & 0xFFFF;
+}
 std::uint64_t EightDigitsValue(std::uint64_t chunk) {
   chunk -= 0x3030303030303030;
   chunk = (chunk * 10) + (chunk >> 8);  // pairs of digits
@@ -199,6 +208,12 @@ bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value)
       while (end - p >= 8 && (std::memcpy(&chunk, p, 8), AreEightDigits(chunk))) {
         digits = digits * 100'000'000 + EightDigitsValue(chunk);
         p += 8;
+      }
+      // Then four, which most typed runs of digits have.
+      std::uint32_t four;
+      if (end - p >= 4 && (std::memcpy(&four, p, 4), AreFourDigits(four))) {
+        digits = digits * 10'000 + FourDigitsValue(four);
+        p += 4;
       }
     }
     for (; p != end && IsDigit(*p); ++p)
