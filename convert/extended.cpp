@@ -253,8 +253,9 @@ Extended Multiply(Extended a, Extended b, FpFlags& flags) {
   const std::uint64_t shift = ~High64(product) >> 63;
   const std::uint64_t high = (High64(product) << shift) | ((Low64(product) >> 63) & shift);
   const std::uint64_t low = Low64(product) << shift;
-  return RoundPack(negative, x.exponent + y.exponent - Extended::kBias + 1 - static_cast<int>(shift),
-                   high, low, flags);
+  return RoundPack(negative,
+                   x.exponent + y.exponent - Extended::kBias + 1 - static_cast<int>(shift), high,
+                   low, flags);
 }
 
 namespace {
@@ -283,7 +284,7 @@ QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, 
 // reciprocal (a prepared divisor) or by the hardware (reciprocal unused).
 template <bool prepared>
 inline Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y, std::uint64_t reciprocal,
-                        FpFlags& flags) {
+                               FpFlags& flags) {
   // Scale the dividend so that the quotient has exactly 64 bits: x·2^63 when
   // x ≥ y, else x·2^64. Which one is as good as random, so it is computed by
   // masks and shifts, not branched on.

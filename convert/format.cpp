@@ -17,7 +17,7 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kFigureDigits = 18;
 constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
-constexpr std::uint64_t kZeros = 0x30303030'30303030;                // '0' in every byte
+constexpr std::uint64_t kZeros = 0x30303030'30303030;              // '0' in every byte
 
 // The value as 0.d1d2…d15 × 10^N, rounded to 15 digits; d1 is not zero.
 struct DecimalFigure {
@@ -91,7 +91,8 @@ std::uint64_t EightDigitValues(std::uint32_t value) {
     return (lanes << shift) + quotients * (1 - (divisor << shift));
   };
   const std::uint64_t halves = split(value, value / 10000, 32, 10000);
-  const std::uint64_t pairs = split(halves, ((halves * 10486) >> 20) & 0x0000007F'0000007F, 16, 100);
+  const std::uint64_t pairs =
+      split(halves, ((halves * 10486) >> 20) & 0x0000007F'0000007F, 16, 100);
   return split(pairs, ((pairs * 103) >> 10) & 0x000F000F'000F000F, 8, 10);
 }
 

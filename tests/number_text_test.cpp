@@ -323,6 +323,16 @@ TEST(NumberTextVersusX87, ParseMatchesTheReferenceBitForBit) {
   EXPECT_GT(accepted, CaseCount() / 4);  // the texts must mostly be numbers to test the values
 }
 
+// Counts a value whose text differs from the x87 unit's, and reports the first ten.
+void CompareTextWithX87(double value, long& mismatches) {
+  const std::string ours(FormatNumberText(value, '.').View());
+  const std::string expected = x87::Format(value, '.');
+  if (ours != expected && ++mismatches <= 10) {
+    ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
+                  << expected;
+  }
+}
+
 TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
   std::mt19937_64 rng(0x5EED0400);
   long mismatches = 0;
@@ -348,12 +358,7 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
         break;
       }
     }
-    const std::string ours(FormatNumberText(value, '.').View());
-    const std::string expected = x87::Format(value, '.');
-    if (ours != expected && ++mismatches <= 10) {
-      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
-                    << expected;
-    }
+    CompareTextWithX87(value, mismatches);
   }
   EXPECT_EQ(mismatches, 0);
 }
@@ -365,14 +370,9 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceAtEveryPowerOfTwo) {
   long mismatches = 0;
   for (int e = -1074; e <= 1023; ++e) {
     const double power = std::ldexp(1.0, e);
-    for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)}) {
-      if (!std::isfinite(value)) continue;
-      const std::string ours(FormatNumberText(value, '.').View());
-      const std::string expected = x87::Format(value, '.');
-      if (ours != expected && ++mismatches <= 10) {
-        ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
-                      << expected;
-      }
+    for (const double value :
+         {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)}) {
+      if (std::isfinite(value)) CompareTextWithX87(value, mismatches);
     }
   }
   EXPECT_EQ(mismatches, 0);
