@@ -162,9 +162,9 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
     text.Extend(1);
     return;
   }
-  // The sign, the leading "0" and the separator of a value below one, and
-  // the count of digits are as good as random from one value to the next:
-  // each is written always and counted or not, rather than branched on.
+  // The sign, and the leading "0" and separator of a value below one, are
+  // written always and counted or not, rather than branched on: whether a
+  // value is negative or below one is as good as random from one to the next.
   out[0] = '-';
   std::size_t size = widened.IsNegative();
   const DecimalFigure figure = MakeFigure(widened.Abs());
