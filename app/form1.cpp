@@ -99,7 +99,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 
   move(kForm1Window.left, kForm1Window.top);
-  fittedFrame_ = QSize(0, 0);
   fittedSize_ = QSize(kForm1Window.width, kForm1Window.height);
   resize(fittedSize_);
 

@@ -62,7 +62,7 @@ class TForm1 : public QWidget, public EditFields {
   QScrollArea* scrollArea_ = nullptr;
   QList<QWidget*> arrowPath_;  // the window's own controls in tab order, group boxes included
   // The frame the outer size was last fitted to, and the inner size that gave.
-  QSize fittedFrame_;
+  QSize fittedFrame_{0, 0};
   QSize fittedSize_;
 };
 

@@ -199,7 +199,8 @@ bool TryParseTypedText(std::string_view text, char decimalChar, Extended& value)
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t digits = 0;
-  // A run of digits into `digits`, eight at a time where they come in eights.
+  // A run of digits into `digits`: eight at a time while they come in
+  // eights, then four if four follow, then one by one.
   // (Past 19 digits the value wraps; the count sends such texts to the reader.)
   const auto takeDigits = [&] {
     const char* const start = p;

@@ -407,6 +407,13 @@ TEST(Fonts, TheFallbackFaceIsTheInstalledCandidateClosestToTheDesign) {
   EXPECT_EQ(QFontInfo(form.Button1->font()).family().toStdString(), best.toStdString());
 }
 
+// The text, one line in the font, is as wide and as high as the rectangle at most.
+void ExpectTextFits(const QFont& font, const QString& text, const QRect& contents) {
+  const QFontMetrics metrics(font);
+  EXPECT_LE(metrics.horizontalAdvance(text), contents.width()) << text.toStdString();
+  EXPECT_LE(metrics.height(), contents.height()) << text.toStdString();
+}
+
 // Run at 1x, and by ctest at 1.5x and 2x (QT_SCALE_FACTOR).
 TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
@@ -418,10 +425,7 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
     option.text = button->text();
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const QFontMetrics metrics(button->font());
-    EXPECT_LE(metrics.horizontalAdvance(button->text()), contents.width())
-        << button->text().toStdString();
-    EXPECT_LE(metrics.height(), contents.height()) << button->text().toStdString();
+    ExpectTextFits(button->font(), button->text(), contents);
   }
   for (QLineEdit* field : {form().Edit1, form().Edit2, form().Edit3, form().Edit4}) {
     // As the field sets up its own frame (its set-up function is not public).
@@ -431,10 +435,7 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
     option.state |= QStyle::State_Sunken;
     const QRect contents =
         field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-    const QFontMetrics metrics(field->font());
-    EXPECT_LE(metrics.horizontalAdvance(field->text()), contents.width())
-        << field->text().toStdString();
-    EXPECT_LE(metrics.height(), contents.height()) << field->text().toStdString();
+    ExpectTextFits(field->font(), field->text(), contents);
   }
   for (QGroupBox* box : {form().GroupBox1, form().GroupBox2}) {
     QStyleOptionGroupBox option;

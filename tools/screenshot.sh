@@ -6,6 +6,7 @@
 # --dark          with the dark colours of the desktop theme Adwaita:dark,
 #                 passed to Qt through its GTK platform theme
 set -euo pipefail
+usage() { echo "usage: $0 [--scale FACTOR] [--dark] PROGRAM OUTPUT.png" >&2; exit 2; }
 while [[ $# -gt 2 ]]; do
   case $1 in
     --scale) export QT_SCALE_FACTOR=$2; shift 2 ;;
@@ -13,10 +14,10 @@ while [[ $# -gt 2 ]]; do
       export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
       shift
       ;;
-    *) echo "usage: $0 [--scale FACTOR] [--dark] PROGRAM OUTPUT.png" >&2; exit 2 ;;
+    *) usage ;;
   esac
 done
-[[ $# -eq 2 ]] || { echo "usage: $0 [--scale FACTOR] [--dark] PROGRAM OUTPUT.png" >&2; exit 2; }
+[[ $# -eq 2 ]] || usage
 program=$1
 output=$2
 "$program" &
