@@ -27,7 +27,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string implementation =
           name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
       auto& time = times_[group][implementation];
-      if (median || time == 0) time = run.GetAdjustedCPUTime();
+      // A benchmark that waits for another process counts the time that passes.
+      if (median || time == 0)
+        time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
+                                                      : run.GetAdjustedCPUTime();
     }
   }
 

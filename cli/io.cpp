@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -65,6 +66,32 @@ long ReadSome(int fd, char* buffer, std::size_t capacity) {
     WaitUntilReady(fd, false);
   }
 }
+
+#ifdef _WIN32
+bool ReadWouldWait(int fd) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+      return false;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      // A pipe whose writer has gone reports an error: the next read ends the input.
+      return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0;
+    }
+    default:  // a console waits for its next line
+      return true;
+  }
+}
+#else
+// Ready covers the end of the input and an error too: then a read returns at once.
+bool ReadWouldWait(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  int count;
+  while ((count = poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return count == 0;
+}
+#endif
 
 LineWriter::LineWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
 

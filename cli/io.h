@@ -15,6 +15,11 @@ namespace dunmere::cli {
 // the input), or −errno.
 long ReadSome(int fd, char* buffer, std::size_t capacity);
 
+// Whether a read of `fd` would wait: nothing is ready and the input has not
+// ended (a terminal before the next line, a pipe whose writer is still busy).
+// A file never waits.
+bool ReadWouldWait(int fd);
+
 // Output made of whole lines. Lines are kept until the buffer is full, and
 // every write ends at a line end and is small enough for a pipe to take it
 // whole, so that a reader of an interrupted run never sees half a number.
@@ -26,6 +31,8 @@ class LineWriter {
   bool WriteLine(std::string_view text);
   // Writes out what is kept. False once a write has failed.
   bool Flush();
+  // Whether lines are kept that have not been written yet.
+  bool Pending() const { return !buffer_.empty(); }
   // Flushes and closes the descriptor, which may report a late error.
   bool Close();
   // The errno of the first failure, 0 while there is none.

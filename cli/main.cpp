@@ -12,12 +12,14 @@
 #include "io.h"
 #include "number_format.h"
 #include "parse.h"
+#include "quote.h"
 #include "system_locale.h"
 
 namespace {
 
 using dunmere::ConverterDefinition;
 using dunmere::cli::LineWriter;
+using dunmere::cli::Quoted;
 
 // The exit statuses, as --help documents them.
 constexpr int kExitConverted = 0;
@@ -36,17 +38,25 @@ constexpr std::string_view kHelp =
     "  mil2mm          mils to millimetres\n"
     "  TEXT...         texts to convert, each as if typed into the converter's input\n"
     "                  field (an empty text converts the field's default); without\n"
-    "                  TEXT, one text per line of standard input\n"
+    "                  TEXT, one text per line of standard input, whose line end\n"
+    "                  (LF or CRLF) is not part of the text\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          user's (LC_ALL, LC_NUMERIC, LANG); one character,\n"
+    "                          user's (LC_ALL, LC_NUMERIC, LANG); a single byte,\n"
     "                          not a digit, space, control character, +, -, E or e\n"
     "  --help                  show this help\n"
     "  --version               show the version\n"
     "  --                      every argument after it is a mode or a text\n"
     "\n"
     "Options may stand before or after the mode; a text such as -3.5 is a number.\n"
-    "One line is printed per text: the converted number or \"false input\".\n"
+    "One line is printed per text: the converted number or \"false input\", each\n"
+    "ending in LF. Lines read from standard input are answered as soon as the\n"
+    "converter would wait for more input, so it can answer a person or a program\n"
+    "line by line.\n"
+    "\n"
+    "SIGTERM, SIGINT and SIGHUP end it at once, with the signal's status; the\n"
+    "answers to every line read before it waited are written by then, and no line\n"
+    "is ever written in part.\n"
     "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
     "2 for a usage error, 3 when standard input could not be read or standard\n"
@@ -93,12 +103,19 @@ class LineConverter {
   int ConvertLines(int fd) {
     std::array<char, 1 << 16> buffer;
     for (;;) {
+      // Answers are written before a read that would wait, so that a person
+      // at a terminal or a program that waits for each answer gets them at
+      // once, while a bulk input still has its output written in whole
+      // buffers.
+      if (out_.Pending() && dunmere::cli::ReadWouldWait(fd) && !out_.Flush()) return 0;
       const long count = dunmere::cli::ReadSome(fd, buffer.data(), buffer.size());
       if (count < 0) return static_cast<int>(-count);
       if (count == 0) break;
       if (!TakePiece(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) return 0;
     }
-    if (lineStarted_ || carriageReturn_) EndLine();
+    // A CR that no LF followed is part of the last line's text.
+    if (carriageReturn_) Feed("\r");
+    if (lineStarted_) EndLine();
     return 0;
   }
 
@@ -192,7 +209,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
       options.separator = word.substr(word.find('=') + 1);
       options.separatorGiven = true;
     } else {
-      problem = "unknown option " + std::string(word);
+      problem = "unknown option " + Quoted(word);
       return false;
     }
   }
@@ -207,21 +224,27 @@ int main(int argc, char** argv) {
   if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
   if (options.version) return WriteAndClose("dunmere-convert " DUNMERE_VERSION "\n");
 
+  const auto modeNamed = [](std::string_view word) -> const ConverterDefinition* {
+    return word == "mm2mil" ? &dunmere::kMmToMil : word == "mil2mm" ? &dunmere::kMilToMm : nullptr;
+  };
+  const ConverterDefinition* converter =
+      options.operands.empty() ? nullptr : modeNamed(options.operands.front());
+  if (converter == nullptr && options.separatorGiven && modeNamed(options.separator)) {
+    return UsageError("--decimal-separator took the mode " + Quoted(options.separator) +
+                      " as its value (give the separator right after it)");
+  }
   if (options.operands.empty()) return UsageError("no mode given");
-  const std::string_view mode = options.operands.front();
-  const ConverterDefinition* converter = mode == "mm2mil"   ? &dunmere::kMmToMil
-                                         : mode == "mil2mm" ? &dunmere::kMilToMm
-                                                            : nullptr;
-  if (converter == nullptr) return UsageError("unknown mode " + std::string(mode));
+  if (converter == nullptr) return UsageError("unknown mode " + Quoted(options.operands.front()));
 
   if (options.separatorGiven) {
     const std::string& c = options.separator;
     if (c.size() != 1) {
-      return UsageError("the decimal separator must be one character, not \"" + c + "\"");
+      return UsageError("the decimal separator must be a single byte, not " + Quoted(c) + " (" +
+                        std::to_string(c.size()) + " bytes)");
     }
     if (dunmere::DecimalCharFor(c) != c[0]) {
-      return UsageError("the decimal separator \"" + c +
-                        "\" cannot be used: it must not be a digit, a space, a control "
+      return UsageError("the decimal separator " + Quoted(c) +
+                        " cannot be used: it must not be a digit, a space, a control "
                         "character, +, -, E or e");
     }
     dunmere::LoadNumberFormatSettings(c);

@@ -1,5 +1,6 @@
 // The command-line converter, run as a process.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,6 +68,20 @@ TEST(CommandLine, StandardInputLineByLine) {
   EXPECT_EQ(Convert({"mil2mm"}, "").out, "");  // no line, no output
 }
 
+TEST(CommandLine, ALineEndsAtLfOrCrlfAndALoneCrIsPartOfTheText) {
+  const struct {
+    const char* input;
+    const char* out;
+  } cases[] = {
+      {"5\r", "false input\n"},                      // at the end of the input too
+      {"1\n\r", "39.3700787401575\nfalse input\n"},  // a last line of one CR
+      {"1\r\n\r\n", "39.3700787401575\n39.3700787401575\n"},  // CRLF, an empty line
+      {"2\r\r\n", "false input\n"},
+      {"\r1\n", "false input\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Convert({"mm2mil"}, c.input).out, c.out) << c.input;
+}
+
 TEST(CommandLine, BytesThatAreNoTextGiveFalseInput) {
   const std::string input = std::string("1\0002\n", 4) + "\xFF\xFE\n2\n";
   const auto result = Convert({"mm2mil"}, input);
@@ -107,11 +122,21 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineThatSaysWhatIsWrong) {
     const char* says;
   } cases[] = {
       {{}, "no mode given"},
-      {{"--frobnicate", "mm2mil"}, "unknown option --frobnicate"},
-      {{"inch2mm", "1"}, "unknown mode inch2mm"},
+      {{"--frobnicate", "mm2mil"}, "unknown option \"--frobnicate\""},
+      {{"inch2mm", "1"}, "unknown mode \"inch2mm\""},
       {{"mm2mil", "--decimal-separator"}, "--decimal-separator needs a value"},
-      {{"--decimal-separator", ",,", "mm2mil"}, "must be one character, not \",,\""},
-      {{"--decimal-separator=", "mm2mil"}, "must be one character, not \"\""},
+      {{"--decimal-separator", ",,", "mm2mil"}, "must be a single byte, not \",,\" (2 bytes)"},
+      {{"--decimal-separator=", "mm2mil"}, "must be a single byte, not \"\" (0 bytes)"},
+      // One character of two bytes (U+066B, the Arabic decimal separator).
+      {{"--decimal-separator", "\u066B", "mm2mil"}, "single byte, not \"\u066B\" (2 bytes)"},
+      // The mode taken as the option's value.
+      {{"--decimal-separator", "mm2mil", "1"}, "took the mode \"mm2mil\" as its value"},
+      {{"--decimal-separator", "mil2mm"}, "took the mode \"mil2mm\" as its value"},
+      // What a terminal would act on is quoted, never copied.
+      {{"\x1B]0;title\a"}, "unknown mode \"\\e]0;title\\007\""},
+      {{"--\x9B\x32J\n"}, "unknown option \"--\\2332J\\n\""},
+      {{"mm\xC2\x9B" "2mil"}, "unknown mode \"mm\\302\\233" "2mil\""},  // C1 control in UTF-8
+      {{"\"\\\xE2\x82\xAC"}, "unknown mode \"\\\"\\\\\u20AC\""},
       // Characters that a number text already uses would make texts ambiguous.
       {{"--decimal-separator", "5", "mm2mil"}, "\"5\" cannot be used"},
       {{"--decimal-separator", "E", "mil2mm", "100"}, "\"E\" cannot be used"},
@@ -289,6 +314,95 @@ TEST(CommandLine, AStoppedRunLeavesWholeLinesOnly) {
   if (!WIFSIGNALED(run.status)) GTEST_SKIP() << "the run ended before it was stopped";
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.back(), '\n') << "the output ends in the middle of a line";
+}
+
+// The converter as a co-process: its standard input and output are pipes
+// that the test holds, so it can write a line and wait for the answer.
+class CoProcess {
+ public:
+  CoProcess() {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    std::vector<std::string> command = ConverterCommand();
+    command.push_back("mm2mil");
+    std::vector<char*> argv;
+    for (auto& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~CoProcess() {
+    close(toChild_);
+    close(fromChild_);
+    if (pid_ != 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Started() const { return pid_ != 0; }
+  bool Write(const std::string& text) {
+    return write(toChild_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // What the converter writes until `lines` lines have come, or the time is up.
+  std::string ReadLines(int lines, int milliseconds) {
+    std::string got;
+    pollfd ready{fromChild_, POLLIN, 0};
+    while (std::count(got.begin(), got.end(), '\n') < lines &&
+           poll(&ready, 1, milliseconds) > 0) {
+      char buffer[256];
+      const ssize_t n = read(fromChild_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  // Sends `signal` and waits for the end: the wait status.
+  int Stop(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+};
+
+TEST(CommandLine, EachLineIsAnsweredWhileTheInputWaits) {
+  // A generous bound: an emulated converter starts slowly. Without the
+  // answers written before waiting, none comes until the input ends.
+  const int patience = 20000;
+  CoProcess converter;
+  ASSERT_TRUE(converter.Started());
+  ASSERT_TRUE(converter.Write("25.4\n"));
+  EXPECT_EQ(converter.ReadLines(1, patience), "1000\n");
+  ASSERT_TRUE(converter.Write("1\n2\nx\n"));
+  EXPECT_EQ(converter.ReadLines(3, patience), "39.3700787401575\n78.740157480315\nfalse input\n");
+}
+
+TEST(CommandLine, ASignalWhileWaitingLeavesEveryAnswerWritten) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    CoProcess converter;
+    ASSERT_TRUE(converter.Started());
+    ASSERT_TRUE(converter.Write("1\n2\n3\n"));
+    EXPECT_EQ(converter.ReadLines(3, 20000), "39.3700787401575\n78.740157480315\n118.110236220472\n");
+    const int status = converter.Stop(signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+  }
 }
 
 TEST(CommandLine, HelpAndVersion) {
