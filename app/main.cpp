@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "application.h"
 #include "form1.h"
@@ -17,11 +20,73 @@ namespace {
 constexpr int kExitNoDisplay = 2;
 
 // While the application object connects to the display, Qt's own messages
-// are held back: if it cannot connect, Qt would abort with advice that does
-// not fit (reinstalling); the user gets one line that says what is missing.
+// and whatever the display libraries write to standard error are held back:
+// if it cannot connect, Qt would abort with advice that does not fit
+// (reinstalling) after the libraries' own lines; the user gets one line that
+// says what is missing.
 bool connecting = false;
 QStringList heldBack;
 QtMessageHandler qtHandler = nullptr;
+int savedStderr = -1;        // standard error while it is held back
+std::FILE* heldStderr = nullptr;  // what was written to it meanwhile
+
+// A display server that accepts the connection but never answers would keep
+// the program waiting without a word.
+constexpr unsigned kConnectSeconds = 10;
+char noAnswerMessage[512];
+
+void HoldBackStandardError() {
+  std::fflush(stderr);
+  heldStderr = std::tmpfile();
+  savedStderr = dup(STDERR_FILENO);
+  if (heldStderr == nullptr || savedStderr < 0) return;
+  dup2(fileno(heldStderr), STDERR_FILENO);
+}
+
+// Async-signal-safe: the watchdog's handler calls it.
+void RestoreStandardError() {
+  if (savedStderr < 0) return;
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  savedStderr = -1;
+}
+
+void NoAnswer(int) {
+  RestoreStandardError();
+  [[maybe_unused]] const auto written =
+      write(STDERR_FILENO, noAnswerMessage, std::strlen(noAnswerMessage));
+  _exit(kExitNoDisplay);
+}
+
+void StartConnectionWatchdog() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool x11 = display != nullptr && *display != '\0';
+  std::snprintf(noAnswerMessage, sizeof noAnswerMessage,
+                "dunmere: cannot open a window: the display server at %s=%s accepted the "
+                "connection but did not answer within %u seconds\n",
+                x11 ? "DISPLAY" : "WAYLAND_DISPLAY", x11 ? display : (wayland ? wayland : ""),
+                kConnectSeconds);
+  std::signal(SIGALRM, NoAnswer);
+  alarm(kConnectSeconds);
+}
+
+void StopConnectionWatchdog() {
+  alarm(0);
+  std::signal(SIGALRM, SIG_DFL);
+}
+
+// Once connected, what was held back is written after all.
+void ReleaseStandardError() {
+  RestoreStandardError();
+  if (heldStderr == nullptr) return;
+  std::rewind(heldStderr);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldStderr)) > 0;)
+    std::fwrite(buffer, 1, n, stderr);
+  std::fclose(heldStderr);
+  heldStderr = nullptr;
+}
 
 void DuringConnection(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (!connecting) {
@@ -40,6 +105,7 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
     heldBack.append(message);
     return;
   }
+  RestoreStandardError();
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty()) {
     std::fprintf(stderr,
@@ -48,12 +114,17 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
                  platform.constData());
   } else {
     const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    // Without DISPLAY, Qt connects to the Wayland compositor that WAYLAND_DISPLAY names.
+    const QByteArray problem =
+        !display.isEmpty() ? "no display server answers at DISPLAY=" + display
+        : !wayland.isEmpty()
+            ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland + ", and DISPLAY is not set"
+            : QByteArray("no display is set");
     std::fprintf(stderr,
                  "dunmere: cannot open a window: %s (start it from a desktop session, or set "
                  "DISPLAY or WAYLAND_DISPLAY to a running display server)\n",
-                 display.isEmpty() ? "no display is set"
-                                   : qPrintable("no display server answers at DISPLAY=" +
-                                                QString::fromLocal8Bit(display)));
+                 problem.constData());
   }
   std::fflush(stderr);
   _exit(kExitNoDisplay);  // no abort, no core dump
@@ -62,6 +133,9 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The end of a session can come at any time, also while the display is
+  // still being connected.
+  dunmere::SessionEnd::CatchSignals();
   dunmere::LoadSystemNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.
@@ -71,8 +145,12 @@ int main(int argc, char** argv) {
 
   qtHandler = qInstallMessageHandler(DuringConnection);
   connecting = true;
+  HoldBackStandardError();
+  StartConnectionWatchdog();
   dunmere::TApplication application(qtArgc, qtArgv);
+  StopConnectionWatchdog();
   connecting = false;
+  ReleaseStandardError();
   for (const QString& message : std::as_const(heldBack)) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
   }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -20,7 +22,12 @@ namespace {
 int signalWriteFd = -1;
 int signalReadFd = -1;
 
+// Until the event loop can hear of a signal, there is nothing to close in
+// order: a signal ends the program at once, with 0 all the same.
+volatile std::sig_atomic_t loopListens = 0;
+
 void OnSignal(int) {
+  if (loopListens == 0) _exit(0);
   const int saved = errno;
   const char byte = 1;
   [[maybe_unused]] const auto written = write(signalWriteFd, &byte, 1);
@@ -29,19 +36,12 @@ void OnSignal(int) {
 
 }  // namespace
 
-SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
+void SessionEnd::CatchSignals() {
+  if (signalWriteFd >= 0) return;
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) != 0) return;
   signalWriteFd = fds[0];
   signalReadFd = fds[1];
-  notifier_ = new QSocketNotifier(signalReadFd, QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, [] {
-    char bytes[16];
-    while (read(signalReadFd, bytes, sizeof bytes) > 0) {
-    }
-  });
-  connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::EndInOrder);
-
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -49,7 +49,35 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
+  CatchSignals();
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  if (signalReadFd < 0) return;
+  // A signal that came before is waiting in the socket: the notifier reports it at once.
+  notifier_ = new QSocketNotifier(signalReadFd, QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [] {
+    char bytes[16];
+    while (read(signalReadFd, bytes, sizeof bytes) > 0) {
+    }
+  });
+  connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::EndInOrder);
+  loopListens = 1;
+}
+
+bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  // Another client (a task manager, xdotool windowclose, xkill's gentler
+  // kin) destroyed the main window: there is nothing left to show.
+  if (eventType != "xcb_generic_event_t" || Form1 == nullptr) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+  const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+  if (destroyed->window != Form1->internalWinId()) return false;
+  QCoreApplication::exit(0);
+  return true;
+}
+
 SessionEnd::~SessionEnd() {
+  loopListens = 0;
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);

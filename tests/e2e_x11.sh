@@ -82,5 +82,17 @@ for signal in TERM HUP INT; do
   [[ $status -eq 0 ]] || fail "SIG$signal: exit code $status"
 done
 
+# Another client destroys the main window: nothing is left to show, and the
+# program ends with 0, as on a close.
+"$program" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+[[ -n $window ]] || fail "no window titled Dunmere"
+xdotool windowclose "$window"  # XDestroyWindow
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the window was destroyed, the program runs on"
+wait "$pid" && status=0 || status=$?
+[[ $status -eq 0 ]] || fail "window destroyed: exit code $status"
+
 trap - EXIT
 echo "1 passed, 0 failed"

@@ -1,40 +1,91 @@
 #!/usr/bin/env bash
 # Without a display the desktop program says in one line what is missing and
-# exits with 2: no abort, no core dump. A display that goes away later ends
-# it with 0.
+# exits with 2: no abort, no core dump, no wait without end. A signal before
+# the window exists, and a display that goes away later, end it with 0.
 #   tests/no_display_test.sh PROGRAM
 set -uo pipefail
 program=$1
 fail() { echo "FAILED: $*" >&2; exit 1; }
+passed=0
 
 check() {  # check NAME EXPECTED-TEXT ENV...
   local name=$1 expected=$2 output status
   shift 2
-  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$program" 2>&1)
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR "$@" "$program" 2>&1)
   status=$?
   [[ $status -eq 2 ]] || fail "$name: exit status $status"
   [[ $(printf '%s\n' "$output" | wc -l) -eq 1 ]] || fail "$name: more than one line: $output"
   [[ $output == *"$expected"* ]] || fail "$name: says '$output'"
+  passed=$((passed + 1))
 }
 check "no DISPLAY" "no display is set"
 check "a DISPLAY without a server" "no display server answers at DISPLAY=:97" DISPLAY=:97
 check "an unknown platform" '"nonesuch" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=nonesuch
+# Qt turns to Wayland without DISPLAY; the Wayland library's own complaint
+# about XDG_RUNTIME_DIR stays unsaid.
+check "a WAYLAND_DISPLAY without a compositor" \
+  "no Wayland compositor answers at WAYLAND_DISPLAY=dunmere-none, and DISPLAY is not set" \
+  WAYLAND_DISPLAY=dunmere-none
+
+# A display server that accepts the connection and never answers: on the
+# loopback, at the TCP port of a free display number.
+listener=$(mktemp)
+python3 - "$listener" <<'PYTHON' &
+import socket, sys, time
+server = socket.socket()
+for number in range(40, 100):
+    try:
+        server.bind(("127.0.0.1", 6000 + number))
+        break
+    except OSError:
+        continue
+server.listen(8)
+open(sys.argv[1], "w").write(f"{number}\n")
+connections = []
+deadline = time.time() + 60
+server.settimeout(1)
+while time.time() < deadline:
+    try:
+        connections.append(server.accept()[0])  # kept open, never answered
+    except socket.timeout:
+        pass
+PYTHON
+silent=$!
+trap 'kill $silent 2>/dev/null; rm -f "$listener"' EXIT
+for _ in $(seq 50); do [[ -s $listener ]] && break; sleep 0.1; done
+[[ -s $listener ]] || fail "the silent display server did not start"
+silent_display=127.0.0.1:$(cat "$listener")
+start=$SECONDS
+check "a display that never answers" "accepted the connection but did not answer within 10 seconds" \
+  DISPLAY="$silent_display"
+((SECONDS - start <= 15)) || fail "a display that never answers: gave up after $((SECONDS - start)) s"
+
+# SIGTERM while the display is being connected: the program ends with 0 at once.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$silent_display" "$program" 2>/dev/null &
+pid=$!
+sleep 1
+kill -TERM $pid
+wait $pid
+status=$?
+[[ $status -eq 0 ]] || fail "SIGTERM while connecting: exit status $status"
+passed=$((passed + 1))
+
 # A display server that goes away while the window is open ends the program
 # as the end of a session does: with 0, no abort.
-if command -v Xvfb >/dev/null; then
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-  server=$!
-  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
-  rm -f "$fifo"
-  DISPLAY=":$number" "$program" 2>/dev/null &
-  pid=$!
-  sleep 3
-  kill "$server"
-  wait "$server" 2>/dev/null
-  wait "$pid"
-  status=$?
-  [[ $status -eq 0 ]] || fail "the display went away: exit status $status"
-fi
-echo "1 passed, 0 failed"
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: the last case skipped ($passed passed)"; exit 77; }
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+server=$!
+read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+rm -f "$fifo"
+DISPLAY=":$number" "$program" 2>/dev/null &
+pid=$!
+sleep 3
+kill "$server"
+wait "$server" 2>/dev/null
+wait "$pid"
+status=$?
+[[ $status -eq 0 ]] || fail "the display went away: exit status $status"
+passed=$((passed + 1))
+echo "$passed passed, 0 failed"
