@@ -1,9 +1,17 @@
 #include "edit_field_guard.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -15,6 +23,13 @@ namespace {
 // least one paste-over of the longest text to undo.
 constexpr qsizetype kHistoryBudget = 4 * kMaxFieldLength;
 
+// How many characters before `end` are line breaks (LF, CRLF or CR).
+qsizetype LineBreaksBefore(QStringView text, qsizetype end) {
+  qsizetype start = end;
+  while (start > 0 && (text[start - 1] == u'\n' || text[start - 1] == u'\r')) --start;
+  return end - start;
+}
+
 // Refuses a change that would make the text too long. The field then undoes
 // the change itself, so the text stays as it was: never a number cut short.
 class LengthLimit : public QValidator {
@@ -24,14 +39,12 @@ class LengthLimit : public QValidator {
 
   State validate(QString& input, int& cursor) const override {
     // A text copied from a line of a document often brings its line break
-    // along: line breaks at the end of what was pasted (just before the
+    // along: line breaks at the end of what was dropped in (just before the
     // caret, where no key can put one) are dropped. Any other stays, and
     // makes the text no number.
-    while (cursor > 0 && input[cursor - 1] == u'\n') {
-      const int length = cursor > 1 && input[cursor - 2] == u'\r' ? 2 : 1;
-      input.remove(cursor - length, length);
-      cursor -= length;
-    }
+    const auto breaks = LineBreaksBefore(input, cursor);
+    input.remove(cursor - breaks, breaks);
+    cursor -= static_cast<int>(breaks);
     if (input.size() <= kMaxFieldLength) return Acceptable;
     refused_();
     return Invalid;
@@ -48,18 +61,72 @@ QString FieldTooLongMessage() {
 }
 
 EditFieldGuard::EditFieldGuard(QLineEdit* field)
-    : QObject(field), field_(field), lengthBefore_(field->text().size()) {
-  // One more than the limit: the field cuts a huge paste down to that at
-  // once, cheaply, and the validator then refuses it as too long.
-  field->setMaxLength(kMaxFieldLength + 1);
+    : QObject(field), field_(field), textBefore_(field->text()) {
+  // Room for the longest text and a CRLF: a longer text dropped or typed is
+  // cut to this at once, cheaply, and the validator then refuses it as too
+  // long. Pastes do not come this way (Paste).
+  field->setMaxLength(kMaxFieldLength + 2);
   field->setValidator(new LengthLimit(this, [this] { Refused(); }));
+  field->installEventFilter(this);
   connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (field_->isUndoAvailable()) return;
     historySize_ = 0;
-    lengthBefore_ = text.size();
+    textBefore_ = text;
   });
+}
+
+bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != field_ || field_->isReadOnly()) return false;
+  // Whatever the event does to the text, a selection is replaced whole.
+  selectedBefore_ = field_->selectionLength();
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+      Paste(QClipboard::Clipboard);
+      return true;
+    case QEvent::MouseButtonRelease:
+      // The X11 selection, pasted by the middle button where the caret went.
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+          !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+      field_->deselect();
+      Paste(QClipboard::Selection);
+      return true;
+    case QEvent::ContextMenu: {
+      // The field's own menu, with its Paste taking the same way. Qt
+      // connects the item by the slot's name in some versions, by the
+      // member function in others.
+      QMenu* menu = field_->createStandardContextMenu();
+      for (QAction* item : menu->actions()) {
+        if (disconnect(item, SIGNAL(triggered()), field_, SLOT(paste())) ||
+            disconnect(item, &QAction::triggered, field_, &QLineEdit::paste)) {
+          connect(item, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+        }
+      }
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void EditFieldGuard::Paste(QClipboard::Mode mode) {
+  selectedBefore_ = field_->selectionLength();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+  if (data == nullptr || !data->hasText()) return;
+  // A copied line brings its line break along; what remains must fit whole.
+  QString text = data->text();
+  text.chop(LineBreaksBefore(text, text.size()));
+  const qsizetype length = field_->text().size() - field_->selectedText().size() + text.size();
+  if (length > kMaxFieldLength) {
+    Refused();
+    return;
+  }
+  field_->insert(text);
 }
 
 void EditFieldGuard::Refused() {
@@ -71,9 +138,21 @@ void EditFieldGuard::Refused() {
 }
 
 void EditFieldGuard::Edited(const QString& text) {
-  // A change of n characters over m adds at most n + m steps.
-  historySize_ += lengthBefore_ + text.size();
-  lengthBefore_ = text.size();
+  // The history keeps a step for each character removed and each inserted.
+  // At least those between the prefix and the suffix that the texts before
+  // and after share were removed, and at least the selection, which a text
+  // typed or pasted over it replaces even where it is the same.
+  const qsizetype shortest = std::min(textBefore_.size(), text.size());
+  qsizetype prefix = 0, suffix = 0;
+  while (prefix < shortest && textBefore_[prefix] == text[prefix]) ++prefix;
+  while (suffix < shortest - prefix &&
+         textBefore_[textBefore_.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+    ++suffix;
+  const qsizetype removed = std::max(textBefore_.size() - prefix - suffix, selectedBefore_);
+  const qsizetype inserted = removed + text.size() - textBefore_.size();
+  historySize_ += removed + inserted;
+  textBefore_ = text;
+  selectedBefore_ = 0;
   if (historySize_ <= kHistoryBudget) return;
   // Setting the same text clears the history; the caret and selection stay.
   const int cursor = field_->cursorPosition();

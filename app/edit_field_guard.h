@@ -2,6 +2,7 @@
 // longest text, and an undo history of bounded size.
 #pragma once
 
+#include <QClipboard>
 #include <QObject>
 #include <QString>
 
@@ -24,13 +25,19 @@ class EditFieldGuard : public QObject {
   // Guards `field`, which owns the guard.
   explicit EditFieldGuard(QLineEdit* field);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Pastes from the clipboard or the selection, by the field's rules.
+  void Paste(QClipboard::Mode mode);
   void Refused();
   void Edited(const QString& text);
 
   QLineEdit* field_;
-  qsizetype lengthBefore_;
-  qsizetype historySize_ = 0;  // an upper estimate of the undo steps kept, in characters
+  QString textBefore_;
+  qsizetype selectedBefore_ = 0;  // the selection's length before the latest input
+  qsizetype historySize_ = 0;     // the undo steps kept, one per character inserted or removed
 };
 
 }  // namespace dunmere

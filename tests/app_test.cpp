@@ -1,11 +1,14 @@
 // The desktop program in-process, on Qt's offscreen platform, driven through
 // its real widgets.
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -282,16 +286,43 @@ TEST_F(MainWindow, MouseClickInAFieldSelectsNothing) {
   EXPECT_FALSE(form().Edit3->hasSelectedText());
 }
 
+// Pastes the clipboard into the focused field as the user does, with Ctrl+V.
+void PasteByKey(QLineEdit* field, const QString& clipboard) {
+  QApplication::clipboard()->setText(clipboard);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
 TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
-  QLineEdit* field = form().Edit3;
+  const QString longest(kMaxFieldLength, QLatin1Char('7'));
+  for (const QString& pasted :
+       {longest + u'7', longest + u'7' + u'\n', longest + QStringLiteral("\r\n5"),
+        QString(10 * kMaxFieldLength, QLatin1Char('7'))}) {
+    QLineEdit* field = form().Edit3;
+    field->setText("12");
+    field->selectAll();
+    QToolTip::hideText();
+    PasteByKey(field, pasted);
+    EXPECT_EQ(field->text(), "12") << pasted.size();  // never a number cut short
+    QApplication::processEvents();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), FieldTooLongMessage());
+  }
+  // So is a paste from the field's menu.
+  QLineEdit* field = form().Edit1;
   field->setText("12");
-  field->selectAll();
-  QApplication::clipboard()->setText(QString(kMaxFieldLength + 1, QLatin1Char('7')));
-  field->paste();
-  EXPECT_EQ(field->text(), "12");  // never a number cut short
-  QApplication::processEvents();
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), FieldTooLongMessage());
+  QApplication::clipboard()->setText(longest + u'7');
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(field, &menuEvent);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  const auto items = menu->actions();
+  const auto paste = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+    return item->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+  });
+  ASSERT_NE(paste, items.end());
+  (*paste)->trigger();
+  menu->close();
+  EXPECT_EQ(field->text(), "12");
   // Typing past the limit is refused the same way.
   field->setText(QString(kMaxFieldLength, QLatin1Char('1')));
   field->end(false);
@@ -300,22 +331,29 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
 }
 
 TEST_F(MainWindow, PastedTrailingLineBreaksAreDroppedAnyOtherStays) {
+  const QString longest(kMaxFieldLength, QLatin1Char('1'));
   const struct {
-    const char* pasted;
-    const char* shown;
-    const char* result;
-  } cases[] = {{"25.4\n", "25.4", "1000"},
-               {"25.4\r\n", "25.4", "1000"},
-               {"25\n.4", "25\n.4", "false input"},
-               {"25.4\r\n\n", "25.4", "1000"}};
+    QString pasted;
+    QString shown;
+  } cases[] = {{"25.4\n", "25.4"},
+               {"25.4\r\n", "25.4"},
+               {"25.4\r", "25.4"},
+               {"25\n.4", "25\n.4"},
+               {"25.4\r\n\n", "25.4"},
+               // The line break does not count against the longest text, whatever its form.
+               {longest + "\n", longest},
+               {longest + "\r\n", longest},
+               {longest + "\r", longest}};
   for (const auto& c : cases) {
-    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
     form().Edit1->selectAll();
-    form().Edit1->paste();
-    EXPECT_EQ(form().Edit1->text(), QString::fromLatin1(c.shown)) << c.pasted;
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
-    EXPECT_EQ(form().Edit2->text(), c.result) << c.pasted;
+    PasteByKey(form().Edit1, c.pasted);
+    EXPECT_EQ(form().Edit1->text(), c.shown) << c.pasted.size();
   }
+  form().Edit1->selectAll();
+  PasteByKey(form().Edit1, "25.4\r\n");
+  EXPECT_EQ(form().Edit1->text(), "25.4");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(form().Edit2->text(), "1000");
 }
 
 TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
@@ -467,15 +505,28 @@ TEST_F(MainWindow, TheLongestTextAFieldTakesConvertsExactly) {
 
 TEST_F(MainWindow, RepeatedPastesKeepABoundedUndoHistory) {
   QLineEdit* field = form().Edit1;
-  for (int i = 0; i < 40; ++i) {
-    QApplication::clipboard()->setText(QString(kMaxFieldLength, QLatin1Char('0' + i % 10)));
-    field->selectAll();
-    field->paste();
+  // The same text pasted over itself changes nothing, yet fills the history.
+  for (const bool same : {false, true}) {
+    for (int i = 0; i < 40; ++i) {
+      field->selectAll();
+      PasteByKey(field, QString(kMaxFieldLength, QLatin1Char(same ? '5' : '0' + i % 10)));
+    }
+    int undoSteps = 0;
+    for (; field->isUndoAvailable() && undoSteps < 100; ++undoSteps) field->undo();
+    EXPECT_GE(undoSteps, 1);  // the latest paste can still be undone
+    EXPECT_LT(undoSteps, 10) << "the history kept every paste";
   }
-  int undoSteps = 0;
-  for (; field->isUndoAvailable() && undoSteps < 100; ++undoSteps) field->undo();
-  EXPECT_GE(undoSteps, 1);  // the latest paste can still be undone
-  EXPECT_LT(undoSteps, 10) << "the history kept every paste";
+}
+
+TEST_F(MainWindow, EveryKeystrokeInALongTextCanBeUndone) {
+  QLineEdit* field = form().Edit3;
+  const QString before(20000, QLatin1Char('9'));
+  field->setText(before);
+  field->end(false);
+  QTest::keyClicks(field, "1234");
+  ASSERT_EQ(field->text(), before + "1234");
+  for (int i = 0; i < 4; ++i) field->undo();
+  EXPECT_EQ(field->text(), before);
 }
 
 TEST_F(MainWindow, CiaoEndsTheEventLoopWithExitCodeZero) {
