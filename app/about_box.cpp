@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <memory>
 
 namespace dunmere {
 namespace {
@@ -43,6 +44,10 @@ class AboutBox : public QMessageBox {
     const QWidget* owner = parentWidget();
     Centre(owner != nullptr && owner->isWindow() ? FrameAround(*owner) : QSize(0, 0));
   }
+
+  // Gives the closed box's window back to the window system, as a box that
+  // is deleted does, so that the owner becomes the active window again.
+  void ReleaseWindow() { destroy(); }
 
  protected:
   bool event(QEvent* event) override {
@@ -115,9 +120,20 @@ class AboutBox : public QMessageBox {
 }  // namespace
 
 void ShowAboutBox(QWidget* owner) {
-  AboutBox box(owner);
-  box.Prepare();
-  box.exec();
+  // One box for the owner's life, opened again each time: a new box would
+  // make the icons of its button anew, and Qt's pixmap cache keeps each
+  // of them, so that memory grew with every opening.
+  AboutBox* box = owner != nullptr
+                      ? owner->findChild<AboutBox*>(QString(), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+  std::unique_ptr<AboutBox> ownerless;
+  if (box == nullptr) {
+    box = new AboutBox(owner);
+    if (owner == nullptr) ownerless.reset(box);
+  }
+  box->Prepare();
+  box->exec();
+  box->ReleaseWindow();
   // The window that was active before is active again, with its focus where it was.
   if (owner != nullptr) owner->activateWindow();
 }
