@@ -146,7 +146,7 @@ case "${1:-}" in
       echo "== Skipped: fuzzing (clang++ is not installed)"
     fi
     echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
-    build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON
+    build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
     ctest --test-dir build-no-int128 --output-on-failure -j "$jobs"
     cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static
     cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static

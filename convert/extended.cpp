@@ -1,7 +1,6 @@
 #include "extended.h"
 
 #include <bit>
-#include <cassert>
 #include <utility>
 
 #include "wide.h"
@@ -32,7 +31,7 @@ struct Unpacked {
 // a subnormal one, or a pseudo-denormal (exponent field 0 with the top bit
 // set), which counts as exponent 1 as it does on the x87 unit.
 Unpacked Unpack(Extended a) {
-  assert(a.Significand() != 0 && a.IsFinite() && !a.IsUnsupported());
+  DUNMERE_ASSERT(a.Significand() != 0 && a.IsFinite() && !a.IsUnsupported());
   std::int32_t exponent = a.BiasedExponent();
   std::uint64_t significand = a.Significand();
   if (exponent == 0) {
@@ -265,6 +264,8 @@ using wide::QuotientRemainder;
 // The same with the reciprocal of a normalised d, without a division.
 QuotientRemainder DivideWideByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                          std::uint64_t reciprocal) {
+  // The quotient fits 64 bits only below a divisor with its top bit set.
+  DUNMERE_ASSERT((d >> 63) != 0 && high < d);
   const UInt128 estimate = wide::Multiply64(reciprocal, high) + Make128(high + 1, low);
   std::uint64_t quotient = High64(estimate);
   std::uint64_t remainder = low - quotient * d;
@@ -339,14 +340,14 @@ Extended Divide(Extended a, const ConstantDivisor& b, FpFlags& flags) {
 }
 
 Extended DivideInteger(std::uint64_t a, const ConstantDivisor& b, FpFlags& flags) {
-  assert(a != 0);
+  DUNMERE_ASSERT(a != 0);
   const int shift = std::countl_zero(a);
   const Unpacked x{false, Extended::kBias + 63 - shift, a << shift};
   return DivideUnpacked<true>(false, x, Unpack(b.Value()), b.Reciprocal(), flags);
 }
 
 std::uint64_t RoundToUnsigned(Extended a) {
-  assert(!a.IsUnsupported());
+  DUNMERE_ASSERT(!a.IsUnsupported());
   const int exponent = a.Exponent();
   if (a.IsZero() || exponent < -1) return 0;   // below one half
   if (exponent >= 63) return a.Significand();  // no fraction bits left

@@ -13,6 +13,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "check.h"
+
 namespace dunmere {
 
 // Sticky exception flags, like a floating-point status word: set by the
@@ -130,8 +132,13 @@ class Extended {
 // integers", 2011).
 class ConstantDivisor {
  public:
+  // The divisor must be a finite normal number: its reciprocal is taken of
+  // a significand with the top bit set, and the division trusts its exponent.
   constexpr explicit ConstantDivisor(Extended divisor)
-      : value_(divisor), reciprocal_(Reciprocal(divisor.Significand())) {}
+      : value_(divisor), reciprocal_(Reciprocal(divisor.Significand())) {
+    DUNMERE_ASSERT(divisor.IsFinite() && divisor.BiasedExponent() != 0 &&
+                   (divisor.Significand() >> 63) != 0);
+  }
   constexpr Extended Value() const { return value_; }
   constexpr std::uint64_t Reciprocal() const { return reciprocal_; }
 

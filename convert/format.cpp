@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "digit_words.h"
 #include "extended.h"
 #include "number_format.h"
 #include "pow10.h"
@@ -78,24 +79,6 @@ DecimalFigure MakeFigure(Extended magnitude) {
   return {digits, exponent};
 }
 
-// The eight digits of a value below 10^8 as the bytes 0 to 9 of a word,
-// first digit in the lowest byte: two halves of four digits, each split
-// into pairs and the pairs into digits, all in one register (lane-wise
-// division by 100 and by 10 through multiplication). Each split puts the
-// quotient q of a lane x into the lower half of the lane and x − d·q into
-// the upper: x·2^s + q·(1 − d·2^s), one multiplication and one addition
-// (the terms wrap, the sum does not).
-std::uint64_t EightDigitValues(std::uint32_t value) {
-  const auto split = [](std::uint64_t lanes, std::uint64_t quotients, int shift,
-                        std::uint64_t divisor) {
-    return (lanes << shift) + quotients * (1 - (divisor << shift));
-  };
-  const std::uint64_t halves = split(value, value / 10000, 32, 10000);
-  const std::uint64_t pairs =
-      split(halves, ((halves * 10486) >> 20) & 0x0000007F'0000007F, 16, 100);
-  return split(pairs, ((pairs * 103) >> 10) & 0x000F000F'000F000F, 8, 10);
-}
-
 // The count of bytes up to the highest one that is not zero.
 int UsedBytes(std::uint64_t word) { return (64 - std::countl_zero(word) + 7) / 8; }
 
@@ -111,10 +94,11 @@ void StoreBytes(std::uint64_t word, char* out) {
 
 // Writes d1…d15 at `at`, with the separator after the first `lead` of them
 // when lead > 0 (16 characters then), and returns the count of digits
-// without trailing zeros. The characters are put together in two words and
+// without trailing zeros. Stores 16 characters whatever it writes. The characters are put together in two words and
 // go straight into the text in two stores: written byte by byte and copied
 // on at once, they would stall the processor's store forwarding.
 int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
+  DUNMERE_ASSERT(digits < 1'000'000'000'000'000 && lead >= 0 && lead <= kSignificantDigits);
   // d1…d8 and d9…d15 as the bytes of two words.
   const std::uint64_t first = EightDigitValues(static_cast<std::uint32_t>(digits / 10'000'000));
   const std::uint64_t second =
@@ -156,6 +140,9 @@ void FormatNumberText(double value, char decimalChar, NumberText& text) {
   // character, since a store of a char may change any object.
   text.Clear();
   char* const out = text.End();
+  // The most stored: the sign, "0", the separator and three zeros, then the
+  // two words of digits.
+  DUNMERE_ASSERT(text.Room() >= 6 + 16);
   const Extended widened = Extended::FromDouble(value);
   if (widened.IsZero()) {
     out[0] = '0';  // also for −0

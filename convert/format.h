@@ -7,24 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "check.h"
+
 namespace dunmere {
 
 // A number text in fixed storage: the longest, such as
-// -4.94065645841247E-324, has 22 characters.
+// -4.94065645841247E-324, has 22 characters. A writer stores whole words, so
+// it may store beyond the end of the text it writes; the formatting stores
+// at most 22 characters, and the storage rounds that up to whole words.
 class NumberText {
  public:
   static constexpr std::size_t kCapacity = 22;
-  static constexpr std::size_t kBlock = 16;  // the most written at End() at once
+  static constexpr std::size_t kStorage = 24;
 
   std::string_view View() const { return {chars_.data(), size_}; }
   void Clear() { size_ = 0; }
-  // Where the next character goes: the caller may write up to 16 characters
-  // from there, then counts those that belong to the text with Extend.
+  // Where the next character goes: the caller may store up to Room()
+  // characters from there, then counts those that belong to the text with
+  // Extend.
   char* End() { return chars_.data() + size_; }
-  void Extend(std::size_t count) { size_ += count; }
+  std::size_t Room() const { return kStorage - size_; }
+  void Extend(std::size_t count) {
+    DUNMERE_ASSERT(count <= kCapacity - size_);
+    size_ += count;
+  }
 
  private:
-  std::array<char, kCapacity + kBlock> chars_{};
+  std::array<char, kStorage> chars_{};
   std::size_t size_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "digit_words.h"
 #include "number_format.h"
 #include "pow10.h"
 
@@ -29,28 +30,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::uint64_t kMostForTenfold = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
 constexpr std::uint64_t kMostForEightDigits =
     (std::numeric_limits<std::uint64_t>::max() - 99'999'999) / 100'000'000;
-
-// Eight ASCII digits loaded lowest byte first (the SWAR tests and the
-// digit-pair combination of fast_float's parse_eight_digits_unrolled).
-bool AreEightDigits(std::uint64_t chunk) {
-  return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) == 0;
-}
-// The same for four digits loaded lowest byte first.
-bool AreFourDigits(std::uint32_t chunk) {
-  return (((chunk + 0x46464646) | (chunk - 0x30303030)) & 0x80808080) == 0;
-}
-std::uint64_t FourDigitsValue(std::uint32_t chunk) {
-  const std::uint64_t values = chunk - 0x30303030;
-  const std::uint64_t pairs = (values * 10) + (values >> 8);  // in bytes 0 and 2
-  return (((pairs & 0x00FF00FF) * (1 + (100 << 16))) >> 16) & 0xFFFF;
-}
-std::uint64_t EightDigitsValue(std::uint64_t chunk) {
-  chunk -= 0x3030303030303030;
-  chunk = (chunk * 10) + (chunk >> 8);  // pairs of digits
-  return (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-         32;
-}
 
 }  // namespace
 

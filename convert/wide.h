@@ -13,12 +13,9 @@
 #pragma once
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
-#if defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
-#include <intrin.h>
-#endif
+#include "check.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(DUNMERE_NO_INT128)
 #define DUNMERE_HAVE_INT128 1
@@ -62,13 +59,13 @@ class UInt128 {
     return {a.high_ | b.high_, a.low_ | b.low_};
   }
   friend constexpr UInt128 operator<<(UInt128 a, int n) {
-    assert(n >= 0 && n < 128);
+    DUNMERE_ASSERT(n >= 0 && n < 128);
     if (n == 0) return a;
     if (n >= 64) return {a.low_ << (n - 64), 0};
     return {(a.high_ << n) | (a.low_ >> (64 - n)), a.low_ << n};
   }
   friend constexpr UInt128 operator>>(UInt128 a, int n) {
-    assert(n >= 0 && n < 128);
+    DUNMERE_ASSERT(n >= 0 && n < 128);
     if (n == 0) return a;
     if (n >= 64) return {0, a.high_ >> (n - 64)};
     return {a.high_ >> n, (a.low_ >> n) | (a.high_ << (64 - n))};
@@ -86,24 +83,18 @@ constexpr std::uint64_t High64(UInt128 x) { return x.High(); }
 constexpr std::uint64_t Low64(UInt128 x) { return x.Low(); }
 
 inline UInt128 Multiply64(std::uint64_t a, std::uint64_t b) {
-#if defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
-  std::uint64_t high;
-  const std::uint64_t low = _umul128(a, b, &high);
-  return {high, low};
-#else
   // Four 32 × 32-bit products (schoolbook), the middle ones summed with their carries.
   const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
   const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
-#endif
 }
 
 #endif
 
 inline int CountLeadingZeros(UInt128 x) {
-  assert(!(x == UInt128{0}));
+  DUNMERE_ASSERT(!(x == UInt128{0}));
   const std::uint64_t high = High64(x);
   return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(Low64(x));
 }
@@ -115,14 +106,10 @@ struct QuotientRemainder {
 
 // high:low ÷ d for a normalised d and high < d, so that the quotient fits 64 bits.
 inline QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
-  assert((d >> 63) != 0 && high < d);
+  DUNMERE_ASSERT((d >> 63) != 0 && high < d);
 #if DUNMERE_HAVE_INT128
   const UInt128 dividend = Make128(high, low);
   return {static_cast<std::uint64_t>(dividend / d), static_cast<std::uint64_t>(dividend % d)};
-#elif defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__) && _MSC_VER >= 1920
-  std::uint64_t remainder;
-  const std::uint64_t quotient = _udiv128(high, low, d, &remainder);
-  return {quotient, remainder};
 #else
   // Long division in base 2^32, two quotient digits, each estimated from the
   // divisor's top digit and corrected at most twice (Knuth's algorithm D, as

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_count.h"
 #include "support/scoped_separator.h"
 
 namespace dunmere {
@@ -205,23 +206,25 @@ TEST(TryConvertText, MatchesTheCommandsAndTakesTheDefaultForAnEmptyText) {
 TEST(TryConvertText, TheWindowsCommandsAndTheConverterShowTheSameTextForRandomTexts) {
   std::mt19937_64 rng(0x5EED0400);
   const std::string alphabet = "0123456789000111.,eE+- x";
-  long converted = 0;
-  for (int i = 0; i < 20000; ++i) {
+  // Numbers and "false input" both, with either separator.
+  testing::Differential run(40000, {{"converted", 0.1}, {"false input", 0.1}, {"comma", 0.3}});
+  for (long i = 0; i < run.Planned(); ++i) {
     std::string text;
     for (auto length = rng() % 24; length > 0; --length) text += alphabet[rng() % alphabet.size()];
     const char separator = rng() % 2 ? '.' : ',';
     const ScopedSeparator scoped(separator);
-    for (const auto* converter : {&kMmToMil, &kMilToMm}) {
-      MemoryEditFields fields(text, "", text, "");
-      (converter == &kMmToMil ? Button1Click : Button3Click)(fields);
-      NumberText result;
-      const bool ok = TryConvertText(*converter, text, separator, result);
-      converted += ok;
-      ASSERT_EQ(fields.Text(converter->output), ok ? result.View() : kFailureText)
-          << "'" << text << "' with '" << separator << "'";
+    const auto* converter = i % 2 ? &kMmToMil : &kMilToMm;
+    MemoryEditFields fields(text, "", text, "");
+    (converter == &kMmToMil ? Button1Click : Button3Click)(fields);
+    NumberText result;
+    const bool ok = TryConvertText(*converter, text, separator, result);
+    run.Ran({ok, !ok, separator == ','});
+    if (fields.Text(converter->output) != (ok ? result.View() : kFailureText) && run.Mismatch()) {
+      ADD_FAILURE() << "'" << text << "' with '" << separator << "': window "
+                    << fields.Text(converter->output) << ", converter "
+                    << (ok ? result.View() : kFailureText);
     }
   }
-  EXPECT_GT(converted, 2000);  // numbers, not only "false input"
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
+#include "format.h"
 #include "support/big.h"
 #include "support/case_count.h"
 #include "support/exact_reference.h"
@@ -25,7 +26,26 @@ using testing::ExactDecimal;
 using testing::ExtendedGenerator;
 using testing::NearestExtended;
 
-long CaseCount() { return testing::CaseCount(300000); }
+using testing::Differential;
+
+constexpr long kCases = 300000;
+
+#if defined(DUNMERE_CHECKS) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
+  EXPECT_DEATH((void)ConstantDivisor(Extended()), "precondition failed");
+  EXPECT_DEATH((void)ConstantDivisor(Extended::FromFields(false, 0, 5)), "precondition failed");
+  NumberText text;
+  EXPECT_DEATH(text.Extend(NumberText::kCapacity + 1), "precondition failed");
+}
+#else
+TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
+#if defined(DUNMERE_CHECKS)
+  GTEST_SKIP() << "preconditions are checked, but death tests do not run here";
+#else
+  GTEST_SKIP() << "preconditions are checked in the sanitizer, fuzzing and cross builds only";
+#endif
+}
+#endif
 
 TEST(ExtendedKnownValues, TheConversionConstantKIsNearestTo254WithItsExactValue) {
   const std::array<std::uint8_t, 10> bytes{0x5C, 0x8F, 0xC2, 0xF5, 0x28,
@@ -195,6 +215,10 @@ struct BinaryCase {
   const char* label;
   const char* name;
   Operation operation;
+  // The least share of exact ties: a quotient lies halfway only where it is
+  // rounded to fewer bits than 64 (below the normal range), which random
+  // operands seldom reach.
+  double tieShare;
   Extended (*ours)(Extended, Extended, FpFlags&);
   testing::ReferenceOutcome (*exact)(Extended, Extended);
 #if DUNMERE_HAVE_X87
@@ -225,9 +249,13 @@ class ExtendedVersusReferences : public ::testing::TestWithParam<BinaryCase> {};
 TEST_P(ExtendedVersusReferences, EveryResultAndFlagMatches) {
   const BinaryCase& op = GetParam();
   ExtendedGenerator gen(0x5EED0000 + static_cast<int>(op.operation));
-  long mismatches = 0, overflows = 0, subnormals = 0, invalids = 0;
-  const long n = CaseCount();
-  for (long i = 0; i < n; ++i) {
+  // The generator must reach the edges it aims at.
+  Differential run(kCases, {{"overflow", 0.001},
+                            {"subnormal", 0.001},
+                            {"invalid", 0.001},
+                            {"zero from non-zero operands", 0.0001},
+                            {"tie", op.tieShare}});
+  for (long i = 0; i < run.Planned(); ++i) {
     const auto [a, b] = Operands(gen, op.operation);
     FpFlags flags;
     const Extended value = op.ours(a, b, flags);
@@ -242,20 +270,14 @@ TEST_P(ExtendedVersusReferences, EveryResultAndFlagMatches) {
     same = same && ours == unit;
     x87Text = ", x87 " + Describe(unit);
 #endif
-    overflows += exact.overflow;
-    invalids += exact.invalid;
-    subnormals += exact.value.BiasedExponent() == 0 && !exact.value.IsZero();
-    if (!same && ++mismatches <= 10) {
+    run.Ran({exact.overflow, exact.value.BiasedExponent() == 0 && !exact.value.IsZero(),
+             exact.invalid, exact.value.IsZero() && !a.IsZero() && !b.IsZero(), e.tie});
+    if (!same && run.Mismatch()) {
       ADD_FAILURE() << ::testing::PrintToString(a) << " " << op.name << " "
                     << ::testing::PrintToString(b) << ": ours " << Describe(ours) << ", exact "
                     << Describe(exact) << x87Text;
     }
   }
-  EXPECT_EQ(mismatches, 0);
-  // The generator must reach the edges it aims at.
-  EXPECT_GT(overflows, n / 1000);
-  EXPECT_GT(subnormals, n / 1000);
-  EXPECT_GT(invalids, n / 1000);
 }
 
 #if DUNMERE_HAVE_X87
@@ -266,23 +288,38 @@ TEST_P(ExtendedVersusReferences, EveryResultAndFlagMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ExtendedVersusReferences,
-    ::testing::Values(BinaryCase{"Add", "+", Operation::kAdd, Add,
+    ::testing::Values(BinaryCase{"Add", "+", Operation::kAdd, 0.001, Add,
                                  testing::ReferenceAdd DUNMERE_X87_REFERENCE(Add)},
-                      BinaryCase{"Multiply", "*", Operation::kMultiply, Multiply,
+                      BinaryCase{"Multiply", "*", Operation::kMultiply, 0.001, Multiply,
                                  testing::ReferenceMultiply DUNMERE_X87_REFERENCE(Multiply)},
-                      BinaryCase{"Divide", "/", Operation::kDivide, Divide,
+                      BinaryCase{"Divide", "/", Operation::kDivide, 0, Divide,
                                  testing::ReferenceDivide DUNMERE_X87_REFERENCE(Divide)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
   ExtendedGenerator gen(0x5EED0100);
-  long mismatches = 0;
-  for (long i = 0, n = CaseCount(); i < n; ++i) {
-    // Exponents around the whole Double range, its subnormals and both edges.
+  Differential run(kCases, {{"overflow", 0.001},
+                            {"subnormal Double", 0.01},
+                            {"zero from non-zero", 0.001},
+                            {"tie", 0.0001},
+                            {"invalid", 0.001}});
+  for (long i = 0; i < run.Planned(); ++i) {
+    // Exponents around the whole Double range, its subnormals and both edges;
+    // one case in eight a value that lies halfway between two Doubles.
     const int pick = gen.Uniform(0, 19);
-    const Extended value = pick == 0   ? gen.Special()
-                           : pick <= 2 ? gen.Uniform()
-                                       : gen.Finite(-1090, 1025);
+    Extended value = pick == 0   ? gen.Special()
+                     : pick <= 2 ? gen.Uniform()
+                                 : gen.Finite(-1090, 1025);
+    if (pick >= 3 && i % 8 == 0 && value.BiasedExponent() != 0) {
+      // Halfway: the bit below the 53 kept ones set, the bits below it clear.
+      const int exponent = value.Exponent();
+      const int kept = exponent >= -1022 ? 53 : std::max(exponent + 1075, 1);
+      if (kept < 64) {
+        const std::uint64_t half = std::uint64_t{1} << (63 - kept);
+        value = Extended::FromSignificand((value.Significand() & ~(2 * half - 1)) | half, exponent,
+                                          value.IsNegative());
+      }
+    }
     double stored = 0;
     FpFlags flags;
     const bool ok = TryStoreToDouble(value, stored, flags);
@@ -294,68 +331,87 @@ TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
     same = same && ok == !unit.overflow && flags.invalid == unit.invalid &&
            (!ok || bits == std::bit_cast<std::uint64_t>(unit.value));
 #endif
-    if (!same && ++mismatches <= 10) {
+    const bool finite = value.IsFinite() && !value.IsUnsupported();
+    const std::uint64_t magnitude = exact.bits & ~(std::uint64_t{1} << 63);
+    run.Ran({!exact.stored, exact.stored && finite && magnitude != 0 && magnitude < (std::uint64_t{1} << 52),
+             exact.stored && finite && magnitude == 0 && !value.IsZero(), exact.tie,
+             exact.invalid});
+    if (!same && run.Mismatch()) {
       ADD_FAILURE() << ::testing::PrintToString(value) << ": ours "
                     << (ok ? std::to_string(bits) : "overflow") << ", exact "
                     << (exact.stored ? std::to_string(exact.bits) : "overflow");
     }
   }
-  EXPECT_EQ(mismatches, 0);
+}
+
+// A divisor that a ConstantDivisor takes: finite, normal and positive.
+Extended NormalDivisor(ExtendedGenerator& gen) {
+  Extended divisor;
+  do divisor = gen.Finite(-16000, 16000).Abs();
+  while (divisor.BiasedExponent() == 0);
+  return divisor;
 }
 
 TEST(ExtendedPreparedDivisor, GivesWhatTheGeneralDivisionGives) {
   ExtendedGenerator gen(0x5EED0300);
-  long mismatches = 0;
-  for (long i = 0, n = CaseCount() / 4; i < n; ++i) {
-    const Extended divisor = gen.Finite(-16000, 16000).Abs();
-    if (divisor.BiasedExponent() == 0) continue;  // a prepared divisor is normal
+  Differential run(kCases / 4, {{"overflow", 0.001}, {"special dividend", 0.01}});
+  for (long i = 0; i < run.Planned(); ++i) {
+    const Extended divisor = NormalDivisor(gen);
     const ConstantDivisor prepared(divisor);
-    const Extended a = gen.Uniform(0, 9) == 0 ? gen.Special() : gen.Finite(-16445, 16383);
+    const bool special = gen.Uniform(0, 9) == 0;
+    const Extended a = special ? gen.Special() : gen.Finite(-16445, 16383);
     FpFlags preparedFlags, generalFlags;
     const Extended quotient = Divide(a, prepared, preparedFlags);
     const Extended expected = Divide(a, divisor, generalFlags);
+    run.Ran({generalFlags.overflow, special});
     if ((!quotient.Identical(expected) || preparedFlags.overflow != generalFlags.overflow) &&
-        ++mismatches <= 10) {
+        run.Mismatch()) {
       ADD_FAILURE() << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(divisor);
     }
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ExtendedPreparedDivisor, AnIntegerDividedGivesWhatTheGeneralDivisionGives) {
   ExtendedGenerator gen(0x5EED0301);
-  long mismatches = 0;
-  for (long i = 0, n = CaseCount() / 4; i < n; ++i) {
+  Differential run(kCases / 4, {{"power of ten", 0.3}, {"dividend below 2^8", 0.05}});
+  for (long i = 0; i < run.Planned(); ++i) {
     // Every power of ten the parse divides by, and any other normal divisor.
     const bool power = gen.Uniform(0, 1) == 0;
-    const Extended divisor =
-        power ? Pow10Table[gen.Uniform(1, 31)] : gen.Finite(-16000, 16000).Abs();
-    if (divisor.BiasedExponent() == 0) continue;
+    const Extended divisor = power ? Pow10Table[gen.Uniform(1, 31)] : NormalDivisor(gen);
     const std::uint64_t a = (gen.Bits() >> gen.Uniform(0, 63)) | 1;
     FpFlags integerFlags, generalFlags;
     const Extended quotient = DivideInteger(a, ConstantDivisor(divisor), integerFlags);
     const Extended expected = Divide(Extended::FromInteger(a), divisor, generalFlags);
+    run.Ran({power, a < 256});
     if ((!quotient.Identical(expected) || integerFlags.overflow != generalFlags.overflow) &&
-        ++mismatches <= 10) {
+        run.Mismatch()) {
       ADD_FAILURE() << a << " / " << ::testing::PrintToString(divisor);
     }
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ExtendedVersusReferencesStore, RoundToIntegerIsTheNearestInteger) {
   ExtendedGenerator gen(0x5EED0200);
-  long mismatches = 0;
-  for (long i = 0, n = CaseCount(); i < n; ++i) {
-    const Extended value = gen.Finite(-3, 65);
+  Differential run(kCases, {{"tie", 0.001}, {"below one half", 0.01}, {"negative", 0.3}});
+  for (long i = 0; i < run.Planned(); ++i) {
+    Extended value = gen.Finite(-3, 65);
+    // One case in eight on a tie: a fraction of exactly one half.
+    const int fractionBits = 63 - value.Exponent();
+    if (i % 8 == 0 && fractionBits >= 1 && fractionBits <= 63 && value.BiasedExponent() != 0) {
+      const std::uint64_t half = std::uint64_t{1} << (fractionBits - 1);
+      value = Extended::FromSignificand((value.Significand() & ~(2 * half - 1)) | half,
+                                        value.Exponent(), value.IsNegative());
+    }
     // The nearest integer in exact arithmetic: round significand × 2^e to a
     // whole number, ties to even.
     const testing::BigUint significand(value.Significand());
     const int exponent = value.Exponent() - 63;
     testing::BigUint whole = exponent >= 0 ? significand << exponent : significand >> -exponent;
+    bool tie = false;
     if (exponent < 0) {
       const bool half = significand.Bit(-exponent - 1);
       const bool below = significand.AnyBitBelow(-exponent - 1);
+      tie = half && !below;
       if (half && (below || whole.Bit(0))) whole = whole + testing::BigUint(1);
     }
     const Extended expected =
@@ -365,11 +421,9 @@ TEST(ExtendedVersusReferencesStore, RoundToIntegerIsTheNearestInteger) {
 #if DUNMERE_HAVE_X87
     same = same && ours.Identical(x87::FromLongDouble(std::rintl(x87::ToLongDouble(value))));
 #endif
-    if (!same && ++mismatches <= 10) {
-      ADD_FAILURE() << ::testing::PrintToString(value);
-    }
+    run.Ran({tie, value.Exponent() < -1, value.IsNegative()});
+    if (!same && run.Mismatch()) ADD_FAILURE() << ::testing::PrintToString(value);
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

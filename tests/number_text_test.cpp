@@ -13,6 +13,7 @@
 #include "pow10.h"
 #include "support/big.h"
 #include "support/case_count.h"
+#include "support/number_text_steps.h"
 #include "support/printers.h"
 #include "support/scoped_separator.h"
 #include "support/x87_number_text.h"
@@ -274,9 +275,7 @@ TEST(FormatNumberText, CommaSeparatorAndTheProcessWideSetting) {
   EXPECT_EQ(FormatNumberText(-2.5), "-2,5");
 }
 
-#if DUNMERE_HAVE_X87
-
-long CaseCount() { return testing::CaseCount(200000); }
+constexpr long kCases = 200000;
 
 // Random texts of every shape: digit strings short and long, exponents over
 // the whole range with leading zeros, signs, spaces, and stray characters.
@@ -296,47 +295,72 @@ std::string RandomText(std::mt19937_64& rng) {
     text += pick(2) ? 'E' : 'e';
     if (pick(2)) text += pick(2) ? '-' : '+';
     text += std::string(pick(5) == 0 ? pick(4) : 0, '0');
-    const int magnitudes[] = {1, 10, 40, 330, 5000};
-    text += std::to_string(pick(magnitudes[pick(5)]));
+    const int magnitudes[] = {1, 10, 40, 330, 5000, 6000};
+    text += std::to_string(pick(magnitudes[pick(6)]));
   }
   text += std::string(pick(4) == 0 ? pick(3) : 0, ' ');
   if (pick(20) == 0 && !text.empty()) text[rng() % text.size()] = "x,. E+-\t"[pick(8)];
   return text;
 }
 
-TEST(NumberTextVersusX87, ParseMatchesTheReferenceBitForBit) {
+// The edge classes of a parse: more digits than a machine integer holds,
+// a scale at or below 10^−5120 (the value read is zero), an overflow while
+// the digits are read or while they are scaled, a subnormal value.
+std::string Describe(bool ok, const Extended& value) {
+  return ok ? ::testing::PrintToString(value) : "invalid";
+}
+
+TEST(NumberTextVersusReferences, ParseMatchesTheReferencesBitForBit) {
   std::mt19937_64 rng(0x5EED0300);
-  long mismatches = 0, accepted = 0;
-  for (long i = 0, n = CaseCount(); i < n; ++i) {
-    const std::string text = RandomText(rng);
+  testing::Differential run(kCases, {{"accepted", 0.25},
+                                     {"more than 19 digits", 0.05},
+                                     {"scale at or below -5120", 0.001},
+                                     {"overflow while scaling", 0.005},
+                                     {"overflow while reading digits", 0.0005},
+                                     {"subnormal", 0.005}});
+  for (long i = 0; i < run.Planned(); ++i) {
+    std::string text = RandomText(rng);
+    // One text in a thousand: digits enough to overflow while they are
+    // read; one in a hundred: a value below the normal range.
+    if (i % 1000 == 0) text = std::string(4933 + rng() % 20, '9') + ".5";
+    if (i % 100 == 50) text = std::to_string(rng() % 100000) + "E-" + std::to_string(4936 + rng() % 25);
     Extended ours, expected;
     const bool ok = TryParseDecimalText(text, '.', ours);
-    const bool expectedOk = x87::Parse(text, '.', expected);
-    accepted += expectedOk;
-    if ((ok != expectedOk || (ok && !ours.Identical(expected))) && ++mismatches <= 10) {
-      ADD_FAILURE() << '"' << text << "\": ours "
-                    << (ok ? ::testing::PrintToString(ours) : "invalid") << ", x87 "
-                    << (expectedOk ? ::testing::PrintToString(expected) : "invalid");
+    const bool expectedOk = testing::ReferenceParse(text, '.', expected);
+    bool same = ok == expectedOk && (!ok || ours.Identical(expected));
+    std::string x87Text;
+#if DUNMERE_HAVE_X87
+    Extended unit;
+    const bool unitOk = x87::Parse(text, '.', unit);
+    same = same && ok == unitOk && (!ok || ours.Identical(unit));
+    x87Text = ", x87 " + Describe(unitOk, unit);
+#endif
+    const std::size_t exponentAt = text.find_first_of("eE");
+    const long exponent =
+        exponentAt == std::string::npos ? 0 : std::strtol(text.c_str() + exponentAt + 1, nullptr, 10);
+    std::size_t digitCount = 0;
+    for (const char c : text.substr(0, exponentAt)) digitCount += c >= '0' && c <= '9';
+    const bool syntax = ok || expectedOk || text.find_first_not_of(" +-.0123456789eE") == std::string::npos;
+    run.Ran({expectedOk, expectedOk && digitCount > 19, syntax && exponent <= -5120,
+             !expectedOk && syntax && exponent > 4900, !expectedOk && digitCount > 4900,
+             expectedOk && expected.BiasedExponent() == 0 && !expected.IsZero()});
+    if (!same && run.Mismatch()) {
+      ADD_FAILURE() << '"' << text << "\": ours " << Describe(ok, ours) << ", exact steps "
+                    << Describe(expectedOk, expected) << x87Text;
     }
   }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_GT(accepted, CaseCount() / 4);  // the texts must mostly be numbers to test the values
 }
 
-// Counts a value whose text differs from the x87 unit's, and reports the first ten.
-void CompareTextWithX87(double value, long& mismatches) {
-  const std::string ours(FormatNumberText(value, '.').View());
-  const std::string expected = x87::Format(value, '.');
-  if (ours != expected && ++mismatches <= 10) {
-    ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", x87 "
-                  << expected;
-  }
-}
-
-TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
+// The edge classes of a format: subnormal Doubles, texts in the positional
+// and the scientific form, a sixteenth digit of exactly one half on the
+// figure (rounded up), a carry out of the fifteen nines.
+TEST(NumberTextVersusReferences, FormatMatchesTheReferencesTextForText) {
   std::mt19937_64 rng(0x5EED0400);
-  long mismatches = 0;
-  for (long i = 0, n = CaseCount(); i < n; ++i) {
+  testing::Differential run(kCases, {{"subnormal", 0.2},
+                                     {"positional", 0.02},
+                                     {"scientific", 0.3},
+                                     {"negative", 0.1}});
+  for (long i = 0; i < run.Planned(); ++i) {
     double value;
     switch (i % 4) {
       case 0: {  // any finite bit pattern, subnormals included
@@ -358,33 +382,51 @@ TEST(NumberTextVersusX87, FormatMatchesTheReferenceTextForText) {
         break;
       }
     }
-    CompareTextWithX87(value, mismatches);
+    const std::string ours(FormatNumberText(value, '.').View());
+    const std::string expected = testing::ReferenceFormat(value, '.');
+    bool same = ours == expected;
+    std::string x87Text;
+#if DUNMERE_HAVE_X87
+    const std::string unit = x87::Format(value, '.');
+    same = same && ours == unit;
+    x87Text = ", x87 " + unit;
+#endif
+    const double magnitude = std::fabs(value);
+    run.Ran({magnitude != 0 && magnitude < std::numeric_limits<double>::min(),
+             expected.find('E') == std::string::npos, expected.find('E') != std::string::npos,
+             value < 0});
+    if (!same && run.Mismatch()) {
+      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours
+                    << ", exact steps " << expected << x87Text;
+    }
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 // The first and last Doubles of every binade: where the magnitude lies
 // closest to a power of ten below it, the estimate of the decimal exponent
 // is most easily wrong.
-TEST(NumberTextVersusX87, FormatMatchesTheReferenceAtEveryPowerOfTwo) {
-  long mismatches = 0;
+TEST(NumberTextVersusReferences, FormatMatchesTheReferencesAtEveryPowerOfTwo) {
+  long mismatches = 0, compared = 0;
   for (int e = -1074; e <= 1023; ++e) {
     const double power = std::ldexp(1.0, e);
     for (const double value :
          {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)}) {
-      if (std::isfinite(value)) CompareTextWithX87(value, mismatches);
+      if (!std::isfinite(value)) continue;
+      ++compared;
+      const std::string ours(FormatNumberText(value, '.').View());
+      std::string expected = testing::ReferenceFormat(value, '.');
+#if DUNMERE_HAVE_X87
+      if (x87::Format(value, '.') != expected) expected += " (x87: " + x87::Format(value, '.') + ")";
+#endif
+      if (ours != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", references "
+                      << expected;
+      }
     }
   }
   EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(compared, 3 * 2098);  // every binade
 }
-
-#else
-
-TEST(NumberTextVersusX87, Skipped) {
-  GTEST_SKIP() << "no x87 unit on this machine: differential tests skipped";
-}
-
-#endif
 
 }  // namespace
 }  // namespace dunmere

@@ -19,6 +19,9 @@ struct ReferenceOutcome {
   bool overflow = false;
   bool invalid = false;
   bool divideByZero = false;
+  // How the exact result was rounded, for the tests' count of edge classes.
+  bool inexact = false;
+  bool tie = false;  // exactly halfway between two neighbours
 };
 
 namespace reference_detail {
@@ -47,6 +50,8 @@ inline Exact Decompose(Extended a) {
 struct Rounded {
   std::uint64_t significand;
   int lowBit;
+  bool inexact = false;
+  bool tie = false;
 };
 
 inline Rounded RoundExact(const BigUint& magnitude, int exponent, bool sticky, int precision,
@@ -58,11 +63,14 @@ inline Rounded RoundExact(const BigUint& magnitude, int exponent, bool sticky, i
   std::uint64_t kept = (magnitude >> shift).Low64();
   const bool half = magnitude.Bit(shift - 1);
   const bool below = sticky || magnitude.AnyBitBelow(shift - 1);
-  if (!half || (!below && (kept & 1) == 0)) return {kept, lowBit};
+  const bool inexact = half || below, tie = half && !below;
+  if (!half || (!below && (kept & 1) == 0)) return {kept, lowBit, inexact, tie};
   ++kept;
-  if (precision == 64 && kept == 0) return {kTopBit, lowBit + 1};  // carried out of 64 bits
-  if (precision < 64 && kept == std::uint64_t{1} << precision) return {kept >> 1, lowBit + 1};
-  return {kept, lowBit};
+  if (precision == 64 && kept == 0) return {kTopBit, lowBit + 1, inexact, tie};  // carried out
+  if (precision < 64 && kept == std::uint64_t{1} << precision) {
+    return {kept >> 1, lowBit + 1, inexact, tie};
+  }
+  return {kept, lowBit, inexact, tie};
 }
 
 inline ReferenceOutcome ToExtended(bool negative, const BigUint& magnitude, int exponent,
@@ -70,12 +78,20 @@ inline ReferenceOutcome ToExtended(bool negative, const BigUint& magnitude, int 
   constexpr int kLowest = 1 - Extended::kBias - 63;  // 2^−16445
   if (magnitude.IsZero()) return {Extended::FromFields(negative, 0, 0)};
   const Rounded r = RoundExact(magnitude, exponent, sticky, 64, kLowest);
-  if (r.significand == 0) return {Extended::FromFields(negative, 0, 0)};
-  if (static_cast<int>(std::bit_width(r.significand)) - 1 + r.lowBit > Extended::kBias) {
-    return {Extended::Infinity(negative), true};
+  ReferenceOutcome out;
+  out.inexact = r.inexact;
+  out.tie = r.tie;
+  if (r.significand == 0) {
+    out.value = Extended::FromFields(negative, 0, 0);
+  } else if (static_cast<int>(std::bit_width(r.significand)) - 1 + r.lowBit > Extended::kBias) {
+    out.value = Extended::Infinity(negative);
+    out.overflow = true;
+  } else if ((r.significand & kTopBit) == 0) {
+    out.value = Extended::FromFields(negative, 0, r.significand);
+  } else {
+    out.value = Extended::FromSignificand(r.significand, r.lowBit + 63, negative);
   }
-  if ((r.significand & kTopBit) == 0) return {Extended::FromFields(negative, 0, r.significand)};
-  return {Extended::FromSignificand(r.significand, r.lowBit + 63, negative)};
+  return out;
 }
 
 inline Extended Quiet(Extended nan) {
@@ -180,6 +196,7 @@ struct ReferenceStore {
   bool stored;  // false: the rounded magnitude exceeds the largest Double
   std::uint64_t bits;
   bool invalid = false;
+  bool tie = false;  // the value lay exactly halfway between two Doubles
 };
 
 inline ReferenceStore ReferenceStoreToDouble(Extended a) {
@@ -196,12 +213,15 @@ inline ReferenceStore ReferenceStoreToDouble(Extended a) {
   if (a.Significand() == 0) return {true, sign};
   const Exact x = Decompose(a);
   const Rounded r = RoundExact(BigUint(x.significand), x.exponent, false, 53, -1074);
-  if (r.significand == 0) return {true, sign};
+  if (r.significand == 0) return {true, sign, false, r.tie};
   const int top = static_cast<int>(std::bit_width(r.significand)) - 1 + r.lowBit;
-  if (top > 1023) return {false, 0};
-  if (r.significand < (std::uint64_t{1} << 52)) return {true, sign | r.significand};  // subnormal
+  if (top > 1023) return {false, 0, false, r.tie};
+  if (r.significand < (std::uint64_t{1} << 52)) {
+    return {true, sign | r.significand, false, r.tie};  // subnormal
+  }
   const auto field = static_cast<std::uint64_t>(r.lowBit + 52 + 1023);
-  return {true, sign | (field << 52) | (r.significand & ((std::uint64_t{1} << 52) - 1))};
+  return {true, sign | (field << 52) | (r.significand & ((std::uint64_t{1} << 52) - 1)), false,
+          r.tie};
 }
 
 }  // namespace dunmere::testing
