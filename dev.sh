@@ -95,6 +95,22 @@ build() {
 
 jobs=$(nproc)
 
+# run_ctest DIR [CTEST OPTION...]: a build's suite, then a line that names the
+# tests it skipped, so that no stage ends green with a skip unsaid.
+run_ctest() {
+  local dir=$1 log status skipped
+  shift
+  log=$(mktemp)
+  status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" | tee "$log" || status=$?
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | paste -sd ' ' -)
+  rm -f "$log"
+  if [[ -n $skipped ]]; then
+    echo "== $dir: $(wc -w <<<"$skipped") skipped: $skipped"
+  fi
+  return "$status"
+}
+
 # cross_test TARGET COMPILER EMULATOR: builds the engine, dunmere-convert and their
 # tests with cmake/toolchains/TARGET.cmake into build-TARGET and runs them
 # under the emulator that the toolchain file names.
@@ -117,7 +133,7 @@ cross_test() {
       wineboot --init >/dev/null 2>&1
       wineserver --wait
     fi
-    ctest --test-dir "build-$target" --output-on-failure -j "$jobs"
+    run_ctest "build-$target"
   )
 }
 
@@ -136,25 +152,25 @@ case "${1:-}" in
     install_missing
     echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_ctest build-asan
     if command -v clang++ >/dev/null; then
       echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
       CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
         -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
-      ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+      run_ctest build-fuzz
     else
       echo "== Skipped: fuzzing (clang++ is not installed)"
     fi
     echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
     build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
-    ctest --test-dir build-no-int128 --output-on-failure -j "$jobs"
+    run_ctest build-no-int128
     cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static
     cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static
     cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static
     cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine
     echo "== The whole suite"
     build build
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    run_ctest build
     ;;
   package)
     install_missing

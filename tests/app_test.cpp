@@ -27,7 +27,9 @@
 #include <csignal>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -798,10 +800,51 @@ TEST(AboutBoxOnScreens, SizedToItsTextWrappedOnlyWhenWiderThanHalfTheScreen) {
 
 // Run by ctest under a real X server whose desktop sets the resolution
 // (Xft.dpi) that DUNMERE_EXPECTED_DPI names; skipped elsewhere.
+// The window at 120, 144 and 192 pixels per inch, worked out by hand from
+// the scaling rule: the window font −11 × R / 96; H, the height of "0" in
+// it; every control's left, top, right and bottom edges × H / 13; a font of
+// its own through its point size, × H / 13. Each rounded to the nearest whole
+// number, halves away from zero. Labels keep only their place (their size
+// follows the caption), fields their width (their height follows the font).
+struct ScaledWindow {
+  int dpi, textHeight, windowFont, fieldFont, buttonFont;
+  std::map<std::string, QRect> controls;
+};
+
+const ScaledWindow kScaledWindows[] = {
+    {120, 16, -14, -20, -17,
+     {{"GroupBox2", {276, 10, 218, 208}}, {"Label3", {177, 98, 20, 16}},
+      {"Label4", {177, 39, 15, 16}},      {"GroupBox1", {20, 10, 218, 208}},
+      {"Label1", {177, 39, 20, 16}},      {"Label2", {177, 98, 15, 16}},
+      {"Edit1", {39, 39, 149, 35}},       {"Edit2", {39, 98, 149, 35}},
+      {"Button1", {69, 167, 92, 31}},     {"Button2", {148, 236, 92, 31}},
+      {"Edit3", {295, 39, 149, 35}},      {"Edit4", {295, 98, 149, 35}},
+      {"Button3", {325, 167, 92, 31}},    {"Button4", {276, 236, 92, 31}}}},
+    {144, 20, -17, -24, -22,
+     {{"GroupBox2", {345, 12, 272, 260}}, {"Label3", {222, 123, 24, 20}},
+      {"Label4", {222, 49, 18, 20}},      {"GroupBox1", {25, 12, 272, 260}},
+      {"Label1", {222, 49, 24, 20}},      {"Label2", {222, 123, 18, 20}},
+      {"Edit1", {49, 49, 186, 43}},       {"Edit2", {49, 123, 186, 43}},
+      {"Button1", {86, 209, 116, 39}},    {"Button2", {185, 295, 115, 39}},
+      {"Edit3", {369, 49, 186, 43}},      {"Edit4", {369, 123, 186, 43}},
+      {"Button3", {406, 209, 116, 39}},   {"Button4", {345, 295, 115, 39}}}},
+    {192, 25, -22, -32, -27,
+     {{"GroupBox2", {431, 15, 340, 325}}, {"Label3", {277, 154, 31, 25}},
+      {"Label4", {277, 62, 23, 25}},      {"GroupBox1", {31, 15, 340, 325}},
+      {"Label1", {277, 62, 31, 25}},      {"Label2", {277, 154, 23, 25}},
+      {"Edit1", {62, 62, 232, 53}},       {"Edit2", {62, 154, 232, 54}},
+      {"Button1", {108, 262, 144, 48}},   {"Button2", {231, 369, 144, 48}},
+      {"Edit3", {462, 62, 232, 53}},      {"Edit4", {462, 154, 232, 54}},
+      {"Button3", {508, 262, 144, 48}},   {"Button4", {431, 369, 144, 48}}}},
+};
+
 TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
-  const QByteArray expected = qgetenv("DUNMERE_EXPECTED_DPI");
-  if (expected.isEmpty()) GTEST_SKIP() << "runs at a resolution that the test command sets";
-  const int dpi = expected.toInt();
+  const QByteArray expectedDpi = qgetenv("DUNMERE_EXPECTED_DPI");
+  if (expectedDpi.isEmpty()) GTEST_SKIP() << "runs at a resolution that the test command sets";
+  const int dpi = expectedDpi.toInt();
+  const auto* expected = std::find_if(std::begin(kScaledWindows), std::end(kScaledWindows),
+                                      [dpi](const ScaledWindow& w) { return w.dpi == dpi; });
+  ASSERT_NE(expected, std::end(kScaledWindows)) << "no table for " << dpi << " dpi";
   LoadNumberFormatSettings(".");
   TForm1 form;
   form.show();
@@ -811,26 +854,30 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
   EXPECT_EQ(qRound(form.screen()->logicalDotsPerInchY()), dpi);
   EXPECT_EQ(form.frameGeometry(), QRect(490, 332, 425, 268));
 
-  EXPECT_EQ(form.font().pixelSize(), -WindowFontHeightFor(-11, dpi));
-  const int textHeight = QFontMetrics(form.font()).height();
-  EXPECT_GT(textHeight, kDesignedTextHeight);
+  EXPECT_EQ(form.font().pixelSize(), -expected->windowFont);
+  ASSERT_EQ(QFontMetrics(form.font()).height(), expected->textHeight)
+      << "the window font's text is not as high as the table assumes";
   for (const ControlDefinition& control : kForm1Controls) {
     SCOPED_TRACE(control.name);
     const auto* widget = form.findChild<QWidget*>(QString::fromUtf8(control.name));
     ASSERT_NE(widget, nullptr);
-    const ControlRect scaled =
-        ScaleRect({control.left, control.top, control.width, control.height}, textHeight);
-    if (control.kind != ControlKind::Label) {  // a label's size follows its caption
-      const int height =
-          control.kind == ControlKind::Edit ? widget->sizeHint().height() : scaled.height;
-      EXPECT_EQ(widget->geometry(), QRect(scaled.left, scaled.top, scaled.width, height));
-    } else {
-      EXPECT_EQ(widget->pos(), QPoint(scaled.left, scaled.top));
-    }
-    if (control.font.height != 0) {
-      EXPECT_EQ(widget->font().pixelSize(), -ScaleFontHeight(control.font.height, dpi, textHeight));
+    const QRect rect = expected->controls.at(control.name);
+    switch (control.kind) {
+      case ControlKind::Label:
+        EXPECT_EQ(widget->pos(), rect.topLeft());
+        break;
+      case ControlKind::Edit:
+        EXPECT_EQ(widget->geometry(),
+                  QRect(rect.topLeft(), QSize(rect.width(), widget->sizeHint().height())));
+        EXPECT_EQ(widget->font().pixelSize(), -expected->fieldFont);
+        break;
+      default:
+        EXPECT_EQ(widget->geometry(), rect);
+        break;
     }
   }
+  EXPECT_EQ(form.Button1->font().pixelSize(), -expected->buttonFont);
+  EXPECT_EQ(form.Button3->font().pixelSize(), -expected->buttonFont);
 }
 
 }  // namespace

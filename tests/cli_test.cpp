@@ -240,13 +240,16 @@ TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
   EXPECT_EQ(result.out, "false input\n0\n1000\n");
   EXPECT_EQ(result.exitCode, 1);
   const long peakKb = std::atol(result.err.c_str());
-#if !defined(__SANITIZE_ADDRESS__)
-  if (!Emulated()) {
-    EXPECT_GT(peakKb, 0);
-    EXPECT_LT(peakKb, 32 * 1024) << "the line was kept in memory";  // the program alone
-  }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the lines converted; their memory is not measured under AddressSanitizer, "
+                  "whose shadow memory is counted with the program's (" << peakKb << " kB)";
 #endif
-  (void)peakKb;
+  if (Emulated()) {
+    GTEST_SKIP() << "the lines converted; their memory is not measured under an emulator, "
+                    "whose own memory is counted with the program's (" << peakKb << " kB)";
+  }
+  EXPECT_GT(peakKb, 0);
+  EXPECT_LT(peakKb, 32 * 1024) << "the line was kept in memory";  // the program alone
 }
 
 // Reads the child's standard output from a pipe: slowly at first, so that a

@@ -44,7 +44,15 @@ TEST(PowerTables, EveryEntryIsTheNearestExtendedToItsExactPower) {
     EXPECT_TRUE(Pow10Table32[k].Identical(NearestExtended("1", 32 * k))) << "1e" << 32 * k;
   for (int k = 0; k < 10; ++k)
     EXPECT_TRUE(Pow10Table512[k].Identical(NearestExtended("1", 512 * k))) << "1e" << 512 * k;
-  EXPECT_TRUE(Pow10Table[28].Identical(Extended::FromSignificand(0x813F3978F8940984, 93)));
+  // 10^k is exact in 64 bits up to k = 27 (5^27 < 2^64 < 5^28); from 10^28 on it is rounded.
+  for (int k = 0; k < 32; ++k) {
+    // significand × 2^(e − 63) against 10^k, both sides made whole numbers.
+    const int shift = Pow10Table[k].Exponent() - 63;
+    const BigUint significand(Pow10Table[k].Significand());
+    const bool exact = shift >= 0 ? significand << shift == BigUint::Power(10, k)
+                                  : significand == BigUint::Power(10, k) << -shift;
+    EXPECT_EQ(exact, k <= 27) << "1e" << k;
+  }
 }
 
 TEST(ScaleByPowerOfTen, SmallestFactorFirstEachStepRounded) {
