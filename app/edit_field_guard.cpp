@@ -82,10 +82,19 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   // Whatever the event does to the text, a selection is replaced whole.
   selectedBefore_ = field_->selectionLength();
   switch (event->type()) {
-    case QEvent::KeyPress:
-      if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Alt with a letter is an accelerator in a desktop's dialogs, never
+      // text; this window has none, so it does nothing. (AltGr, which types
+      // characters on many keyboards, comes as Ctrl+Alt or not as Alt at all.)
+      const Qt::KeyboardModifiers alt = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+      if (alt == Qt::AltModifier && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+        return true;
+      }
+      if (!key->matches(QKeySequence::Paste)) return false;
       Paste(QClipboard::Clipboard);
       return true;
+    }
     case QEvent::MouseButtonRelease:
       // The X11 selection, pasted by the middle button where the caret went.
       if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||

@@ -186,6 +186,13 @@ bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
     case QEvent::Show:
+      // A window manager gives a new window the focus; without one, nothing
+      // does, and typing would be lost until the first click. Asking for it
+      // takes it once the window is mapped, through the window manager where
+      // there is one.
+      if (!event->spontaneous()) activateWindow();
+      FitOuterSize();
+      break;
     case QEvent::Move:
     case QEvent::Resize:
       FitOuterSize();

@@ -7,7 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "application.h"
 #include "form1.h"
@@ -88,6 +91,12 @@ void ReleaseStandardError() {
   heldStderr = nullptr;
 }
 
+// Qt's notices about the environment that say nothing a user can act on:
+// the runtime directory that a session without XDG_RUNTIME_DIR lacks.
+bool Benign(const QString& message) {
+  return message.startsWith(QLatin1StringView("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
 void DuringConnection(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (!connecting) {
     // The X server went away (the session ended, or it was stopped): Qt would
@@ -98,11 +107,11 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
       std::fflush(stderr);
       _exit(0);
     }
-    qtHandler(type, context, message);
+    if (!Benign(message)) qtHandler(type, context, message);
     return;
   }
   if (type != QtFatalMsg) {
-    heldBack.append(message);
+    if (!Benign(message)) heldBack.append(message);
     return;
   }
   RestoreStandardError();
@@ -130,9 +139,43 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
   _exit(kExitNoDisplay);  // no abort, no core dump
 }
 
+constexpr const char* kUsage = "usage: dunmere [--help | --version]";
+constexpr const char* kHelp =
+    "Opens the Dunmere window: converts lengths between millimetres and mils\n"
+    "(100 mil = 2.54 mm) with the digits of 80-bit extended arithmetic.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Any other argument is ignored. Exit status: 0; 2 when no window can be\n"
+    "opened (no display). dunmere-convert converts on the command line.\n";
+
+// --help and --version, where a Linux program has them: answered on
+// standard output without opening a window. Returns -1 to open it.
+int Answered(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    std::string text;
+    if (word == "--help") {
+      text = std::string(kUsage) + "\n" + kHelp;
+    } else if (word == "--version") {
+      text = "dunmere " DUNMERE_VERSION "\n";
+    } else {
+      continue;
+    }
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
+                         std::fclose(stdout) == 0;
+    if (written) return 0;
+    std::fprintf(stderr, "dunmere: write error: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = Answered(argc, argv); status >= 0) return status;
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();

@@ -282,6 +282,17 @@ TEST_F(MainWindow, EnterAndEscapeInAFieldStartNothing) {
   }
 }
 
+TEST_F(MainWindow, AltWithALetterTypesNothingIntoAField) {
+  form().Edit1->setText("25.4");
+  form().Edit1->selectAll();
+  QTest::keyClick(form().Edit1, Qt::Key_X, Qt::AltModifier);
+  QTest::keyClick(form().Edit1, Qt::Key_5, Qt::AltModifier);
+  EXPECT_EQ(form().Edit1->text(), "25.4");
+  // AltGr (Ctrl+Alt on some systems) still types what the keyboard gives.
+  QTest::keyClick(form().Edit1, Qt::Key_7, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(form().Edit1->text(), "7");
+}
+
 TEST_F(MainWindow, MouseClickInAFieldSelectsNothing) {
   QTest::mouseClick(form().Edit3, Qt::LeftButton, {}, QPoint(5, 10));
   EXPECT_EQ(Focus(), form().Edit3);

@@ -13,13 +13,17 @@ done
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-"$program" &
+# A normal start says nothing, also without XDG_RUNTIME_DIR.
+mkdir -p "$outdir"
+env -u XDG_RUNTIME_DIR "$program" 2>"$outdir/e2e-stderr" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
 [[ -n $window ]] || fail "no window titled Dunmere"
 [[ $(xdotool getwindowname "$window") == Dunmere ]] || fail "title"
-xdotool windowfocus --sync "$window"
+# With no window manager to give it, the window takes the keyboard focus itself.
+for _ in $(seq 50); do [[ $(xdotool getwindowfocus) == "$window" ]] && break; sleep 0.1; done
+[[ $(xdotool getwindowfocus) == "$window" ]] || fail "the window did not take the keyboard focus"
 sleep 0.3
 
 # Client coordinates of the controls' centres, from the window definition.
@@ -54,7 +58,6 @@ xdotool type --delay 30 '2.54'
 xdotool key Tab Tab Return
 expect_field "${edit2[@]}" 100
 
-mkdir -p "$outdir"
 import -window "$window" "$outdir/e2e-screenshot.png"
 
 click "${ciao[@]}"
@@ -62,6 +65,7 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "ciao did not end the program"
 wait "$pid" && status=0 || status=$?
 [[ $status -eq 0 ]] || fail "exit code $status"
+[[ ! -s $outdir/e2e-stderr ]] || fail "a normal run printed: $(cat "$outdir/e2e-stderr")"
 
 # What a desktop session sends at log-off ends the program in order, with 0,
 # also while the about box is open.

@@ -18,6 +18,13 @@ check() {  # check NAME EXPECTED-TEXT ENV...
   [[ $output == *"$expected"* ]] || fail "$name: says '$output'"
   passed=$((passed + 1))
 }
+# --help and --version answer without a display and open no window.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || fail "--help: exit status $?"
+[[ $help == "usage: dunmere"* ]] || fail "--help says '$help'"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version: exit status $?"
+[[ $version =~ ^dunmere\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
+passed=$((passed + 1))
+
 check "no DISPLAY" "no display is set"
 check "a DISPLAY without a server" "no display server answers at DISPLAY=:97" DISPLAY=:97
 check "an unknown platform" '"nonesuch" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=nonesuch
