@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -54,6 +56,11 @@ class LengthLimit : public QValidator {
   std::function<void()> refused_;
 };
 
+// A tip just below the field, where the eye is.
+void ShowTip(QLineEdit* field, const QString& text) {
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+}
+
 }  // namespace
 
 QString FieldTooLongMessage() {
@@ -71,10 +78,36 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+    ShowWholeTextOnHover();
     if (field_->isUndoAvailable()) return;
     historySize_ = 0;
     textBefore_ = text;
   });
+  ShowWholeTextOnHover();
+}
+
+bool EditFieldGuard::TextIsCut() const {
+  // The text's room as the field paints it: its contents less the two
+  // pixels that a line edit keeps free on either side.
+  constexpr int kMargins = 2 * 2;
+  QStyleOptionFrame option;
+  option.initFrom(field_);
+  option.lineWidth =
+      field_->hasFrame() ? field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field_)
+                         : 0;
+  const QRect contents =
+      field_->style()->subElementRect(QStyle::SE_LineEditContents, &option, field_);
+  return field_->fontMetrics().horizontalAdvance(field_->text()) > contents.width() - kMargins;
+}
+
+// A number wider than the field shows only its beginning: 4.8605035044…
+// of 4.86050350442303E15 would pass for a plausible result. The whole text is
+// then the field's tooltip, for the pointer, and shown when the field takes
+// the focus. A text longer than any result (a long paste) is not repeated.
+void EditFieldGuard::ShowWholeTextOnHover() {
+  constexpr qsizetype kLongestShown = 64;
+  const QString& text = field_->text();
+  field_->setToolTip(text.size() <= kLongestShown && TextIsCut() ? text : QString());
 }
 
 bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -102,6 +135,24 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
         return false;
       field_->deselect();
       Paste(QClipboard::Selection);
+      return true;
+    case QEvent::Resize:
+    case QEvent::FontChange:
+      ShowWholeTextOnHover();
+      return false;
+    case QEvent::FocusIn:
+      // Shown once the focus has moved, which would hide it at once.
+      if (!field_->toolTip().isEmpty()) {
+        QTimer::singleShot(0, field_, [field = field_] {
+          if (field->hasFocus()) ShowTip(field, field->toolTip());
+        });
+      }
+      return false;
+    case QEvent::MouseButtonDblClick:
+      // The field holds one number: a double-click takes all of it, not the
+      // digits between its sign, separator and exponent.
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      field_->selectAll();
       return true;
     case QEvent::ContextMenu: {
       // The field's own menu, with its Paste taking the same way. Qt
@@ -140,10 +191,7 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
 
 void EditFieldGuard::Refused() {
   // Shown once the refused change has been undone.
-  QTimer::singleShot(0, field_, [field = field_] {
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), FieldTooLongMessage(),
-                       field);
-  });
+  QTimer::singleShot(0, field_, [field = field_] { ShowTip(field, FieldTooLongMessage()); });
 }
 
 void EditFieldGuard::Edited(const QString& text) {

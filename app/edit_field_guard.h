@@ -33,6 +33,8 @@ class EditFieldGuard : public QObject {
   void Paste(QClipboard::Mode mode);
   void Refused();
   void Edited(const QString& text);
+  bool TextIsCut() const;
+  void ShowWholeTextOnHover();
 
   QLineEdit* field_;
   QString textBefore_;

@@ -282,6 +282,26 @@ TEST_F(MainWindow, EnterAndEscapeInAFieldStartNothing) {
   }
 }
 
+TEST_F(MainWindow, ANumberWiderThanItsFieldIsShownWholeOnHoverAndFocus) {
+  QLineEdit* field = form().Edit2;
+  form().Edit1->setText("1.2345678E14");  // shows 15 digits and E15, wider than the field
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  ASSERT_TRUE(field->text().endsWith("E15")) << field->text().toStdString();
+  EXPECT_EQ(field->toolTip(), field->text());
+  QToolTip::hideText();
+  field->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), field->text());
+  // A double-click takes the whole number, not the digits between E and the separator.
+  QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+  EXPECT_EQ(field->selectedText(), field->text());
+  // A text that fits needs no tooltip.
+  form().Edit1->setText("25.4");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  EXPECT_EQ(field->toolTip(), "");
+}
+
 TEST_F(MainWindow, AltWithALetterTypesNothingIntoAField) {
   form().Edit1->setText("25.4");
   form().Edit1->selectAll();
