@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -54,6 +55,9 @@ class AboutBox : public QMessageBox {
     const bool handled = QMessageBox::event(event);
     switch (event->type()) {
       case QEvent::Show:  // the message box has sized itself by its own limits
+        shown_.start();
+        FitToText();
+        break;
       case QEvent::LayoutRequest:
       case QEvent::FontChange:
       case QEvent::StyleChange:
@@ -61,9 +65,14 @@ class AboutBox : public QMessageBox {
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        // The frame is known now; if it is not the one assumed, centre once
-        // more, unless the user has moved the box since.
-        if (isVisible() && pos() == centredAt_ && FrameAround(*this) != centredFrame_) {
+        // While the box settles (the window manager adds its frame and may
+        // place it, and the message box's own sizing and ours take turns), it
+        // is centred again whenever it is not; later, only when its frame or
+        // size changes, and not once the user has moved it.
+        if (!isVisible()) break;
+        if (Settling() ? !IsCentred()
+                       : pos() == centredAt_ &&
+                             (FrameAround(*this) != centredFrame_ || size() != centredSize_)) {
           Centre(FrameAround(*this));
         }
         break;
@@ -109,11 +118,24 @@ class AboutBox : public QMessageBox {
     QRect framed(QPoint(0, 0), size() + frame);
     framed.moveCenter(screen->geometry().center());
     centredFrame_ = frame;
+    centredSize_ = size();
     move(framed.topLeft());  // a window's position is its frame's top-left corner
     centredAt_ = pos();
   }
 
+  bool Settling() const { return shown_.isValid() && shown_.elapsed() < kSettlingMs; }
+
+  bool IsCentred() const {
+    const QScreen* screen = OwnersScreen();
+    if (screen == nullptr) return true;
+    QRect framed(pos(), size() + FrameAround(*this));
+    return (framed.center() - screen->geometry().center()).manhattanLength() <= 1;
+  }
+
+  static constexpr qint64 kSettlingMs = 1000;
+  QElapsedTimer shown_;
   QSize centredFrame_;
+  QSize centredSize_;
   QPoint centredAt_;
 };
 

@@ -1,12 +1,15 @@
 #include "commands.h"
 
 #include <bit>
+#include <cstdlib>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/case_count.h"
+#include "support/number_text_steps.h"
+#include "support/x87_number_text.h"
 #include "support/scoped_separator.h"
 
 namespace dunmere {
@@ -223,6 +226,57 @@ TEST(TryConvertText, TheWindowsCommandsAndTheConverterShowTheSameTextForRandomTe
       ADD_FAILURE() << "'" << text << "' with '" << separator << "': window "
                     << fields.Text(converter->output) << ", converter "
                     << (ok ? result.View() : kFailureText);
+    }
+  }
+}
+
+// Whole conversions of random texts against the reference pipeline: the same
+// steps on the exact big-number operations, on every host, and on the x87
+// unit where there is one. The texts aim at the rounding points: long digit
+// strings, exponents near both ends of the Double range, subnormals.
+TEST(ConversionsVersusReferences, EveryTextShowsTheReferencesText) {
+  std::mt19937_64 rng(0x5EED0500);
+  const auto digits = [&](std::uint64_t count) {
+    std::string text;
+    for (; count > 0; --count) text += static_cast<char>('0' + rng() % 10);
+    return text;
+  };
+  testing::Differential run(100000, {{"false input", 0.003},
+                                     {"subnormal result", 0.005},
+                                     {"scientific result", 0.1},
+                                     {"mil to mm", 0.4}});
+  for (long i = 0; i < run.Planned(); ++i) {
+    std::string text = (rng() % 8 == 0 ? "-" : "") + digits(1 + rng() % 20);
+    if (rng() % 2) text += "." + digits(rng() % 20);
+    switch (rng() % 4) {
+      case 0:
+        text += "E" + std::to_string(static_cast<int>(rng() % 640) - 330);
+        break;
+      case 1:
+        text += "E" + std::to_string(static_cast<int>(rng() % 20) - 10);
+        break;
+      default:
+        break;
+    }
+    const bool mmToMil = i % 2 == 0;
+    NumberText ours;
+    const bool ok = TryConvertText(mmToMil ? kMmToMil : kMilToMm, text, '.', ours);
+    const std::string_view shown = ok ? ours.View() : kFailureText;
+    std::string expected;
+    if (!testing::ReferenceConvertText(mmToMil, text, '.', expected)) expected = kFailureText;
+    bool same = shown == expected;
+#if DUNMERE_HAVE_X87
+    std::string unit;
+    if (!x87::ConvertText(mmToMil, text, '.', unit)) unit = kFailureText;
+    same = same && shown == unit;
+#endif
+    const std::size_t e = expected.find('E');
+    run.Ran({expected == kFailureText,
+             e != std::string::npos && std::atoi(expected.c_str() + e + 1) < -307,
+             e != std::string::npos, !mmToMil});
+    if (!same && run.Mismatch()) {
+      ADD_FAILURE() << (mmToMil ? "mm2mil " : "mil2mm ") << text << ": ours " << shown
+                    << ", exact steps " << expected;
     }
   }
 }

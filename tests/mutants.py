@@ -7,6 +7,9 @@ builds it, runs the suite, and prints which mutants no test caught.
   tests/mutants.py --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
   tests/mutants.py --only 3,7 --keep       # some of them, keeping the work folder
   tests/mutants.py --golden                # which mutants the golden file alone catches
+  tests/mutants.py --select-golden CANDIDATES > tests/data/conversions.golden
+                                           # the rows of make_golden's candidates that
+                                           # some mutant gets wrong
 
 Run on demand, not in CI: each mutant costs a build and a run of the suite.
 Exit status 0 when every mutant was caught, 1 when one survived, 2 when the
@@ -62,8 +65,8 @@ MUTANTS = [
     m("overflow one exponent late", "convert/extended.cpp",
       "if (exponent >= Extended::kMaxBiasedExponent) {",
       "if (exponent > Extended::kMaxBiasedExponent) {"),
-    m("division's half test: a remainder of one half counted as below", "convert/extended.cpp",
-      "const bool half = qr.remainder == rest;", "const bool half = false;"),
+    m("division's sticky bit dropped", "convert/extended.cpp",
+      "static_cast<std::uint64_t>((qr.remainder != 0) & !half);", "std::uint64_t{0};"),
     m("store to a Double truncates", "convert/extended.cpp",
       "RoundNearestEven(fraction, x.significand << 53);", "RoundNearestEven(fraction, 0);"),
     m("store to a Double overflows only past infinity", "convert/extended.cpp",
@@ -77,12 +80,15 @@ MUTANTS = [
     m("K taken as the Double nearest to 2.54 (mm to mil)", "convert/commands.cpp",
       "constexpr ConstantDivisor kDivideByK(K);",
       "constexpr ConstantDivisor kDivideByK(Extended::FromDouble(2.54));"),
-    m("mm to mil as (x × 100) ÷ K", "convert/commands.cpp",
+    # (x × 100) ÷ K, (x ÷ 100) × K and x × (K ÷ 100) show the same texts as
+    # the defined orders for every Double tried (x × 100 is exact), so they
+    # are no mutants of the results; these are.
+    m("mm to mil as x × (100 ÷ K)", "convert/commands.cpp",
       "? Multiply(Divide(input, kDivideByK, flags), kHundred, flags)",
-      "? Divide(Multiply(input, kHundred, flags), kDivideByK, flags)"),
-    m("mil to mm as (x ÷ 100) × K", "convert/commands.cpp",
+      "? Multiply(input, Divide(kHundred, kDivideByK, flags), flags)"),
+    m("K taken as the Double nearest to 2.54 (mil to mm)", "convert/commands.cpp",
       ": Divide(Multiply(K, input, flags), kDivideByHundred, flags);",
-      ": Multiply(Divide(input, kDivideByHundred, flags), K, flags);"),
+      ": Divide(Multiply(Extended::FromDouble(2.54), input, flags), kDivideByHundred, flags);"),
     m("an empty field not given its default text", "convert/commands.cpp",
       "    WriteField(fields, converter.input, converter.defaultText);", "    ;"),
     m("long digit strings rounded correctly instead of accumulated (x86-64 strtold)",
@@ -141,9 +147,9 @@ MUTANTS = [
       "std::uint64_t digits = (figure + 500) / 1000;", "std::uint64_t digits = (figure + 499) / 1000;"),
     m("fifteen digits cut, not rounded", "convert/format.cpp",
       "std::uint64_t digits = (figure + 500) / 1000;", "std::uint64_t digits = figure / 1000;"),
-    m("the extra figure digit's half rounded up", "convert/format.cpp",
+    m("the extra figure digit cut, not rounded", "convert/format.cpp",
       "const std::uint64_t rounded = tenth + ((rest > 5) | ((rest == 5) & (tenth & 1)));",
-      "const std::uint64_t rounded = tenth + (rest >= 5);"),
+      "const std::uint64_t rounded = tenth + 0 * rest;"),
     m("the decimal exponent's estimate never corrected", "convert/format.cpp",
       "  exponent -= std::pair(power.BiasedExponent(), power.Significand()) >",
       "  exponent -= false && std::pair(power.BiasedExponent(), power.Significand()) >"),
@@ -174,12 +180,98 @@ def run(command, cwd, log, timeout=None):
             return -1
 
 
+def apply(mutant, source):
+    """Applies a mutant to the work folder's sources; returns the original text."""
+    path = os.path.join(source, mutant.path)
+    original = open(path).read()
+    text = original
+    for old, new in mutant.edits:
+        if text.count(old) != 1:
+            print("mutant %r no longer applies: %r" % (mutant.name, old[:60]), file=sys.stderr)
+            sys.exit(2)
+        text = text.replace(old, new)
+    open(path, "w").write(text)
+    return original
+
+
+def converter_outputs(build, groups, log):
+    """What the work folder's dunmere-convert shows for each group's texts,
+    keyed like the groups: (mode, separator) -> list of lines. The texts go
+    as arguments, which take the same way as the golden test (the typed
+    text's fast path included), in batches that the system takes."""
+    program = os.path.join(build, "bin", "dunmere-convert")
+    shown = {}
+    for (mode, separator), rows in groups.items():
+        lines = []
+        batch, size = [], 0
+        for index, (_, text, _) in enumerate(rows):
+            batch.append(text)
+            size += len(text) + 1
+            if size > 100000 or len(batch) >= 4000 or index == len(rows) - 1:
+                out = subprocess.run([program, "--decimal-separator", separator, mode, "--"] + batch,
+                                     capture_output=True).stdout.decode("utf-8", "surrogateescape")
+                lines += out.split("\n")[:len(batch)]
+                batch, size = [], 0
+        shown[(mode, separator)] = lines
+    return shown
+
+
+def select_golden(args, source, build, log, work):
+    groups = {}
+    order = []
+    seen = set()
+    for number, line in enumerate(open(args.select_golden, encoding="utf-8", errors="surrogateescape")):
+        mode, separator, text, expected = line.rstrip("\n").split("\t")
+        if (mode, separator, text) in seen:
+            continue  # a row once only
+        seen.add((mode, separator, text))
+        groups.setdefault((mode, separator), []).append((number, text, expected))
+        order.append(number)
+    lines = {}
+    for (mode, separator), rows in groups.items():
+        for number, text, expected in rows:
+            lines[number] = "\t".join((mode, separator, text, expected))
+    shown = converter_outputs(build, groups, log)
+    for key, rows in groups.items():
+        wrong = [row for row, out in zip(rows, shown[key]) if out != row[2]]
+        if wrong:
+            print("the unchanged engine does not show the candidates' texts: %r" % (wrong[:3],),
+                  file=sys.stderr)
+            sys.exit(2)
+    chosen = set()
+    for number, mutant in enumerate(MUTANTS, 1):
+        original = apply(mutant, source)
+        try:
+            built = run(["cmake", "--build", build, "--target", "dunmere-convert"], build, log) == 0
+            shown = converter_outputs(build, groups, log) if built else {}
+        finally:
+            open(os.path.join(source, mutant.path), "w").write(original)
+        wrong = sorted(row[0] for key, rows in groups.items() if built
+                       for row, out in zip(rows, shown[key]) if out != row[2])
+        # An even spread over the candidates' shapes, which come in order.
+        step = max(1, len(wrong) // args.rows_per_mutant)
+        kept = wrong[::step][:args.rows_per_mutant]
+        chosen.update(kept)
+        print("%3d  %7d wrong, %3d kept  %s" % (number, len(wrong), len(kept), mutant.name),
+              file=sys.stderr, flush=True)
+    for number in sorted(chosen):
+        sys.stdout.write(lines[number] + "\n")
+    print("%d rows of %d candidates" % (len(chosen), len(order)), file=sys.stderr)
+    run(["cmake", "--build", build], build, log)
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--toolchain", help="a toolchain file of cmake/toolchains: a cross build")
     parser.add_argument("--only", help="comma-separated numbers of the mutants to try")
     parser.add_argument("--golden", action="store_true",
                         help="run the golden file's test alone, not the whole suite")
+    parser.add_argument("--select-golden", metavar="CANDIDATES",
+                        help="print the candidate rows (make_golden's) that some mutant gets wrong")
+    parser.add_argument("--rows-per-mutant", type=int, default=150,
+                        help="with --select-golden: the most rows kept for one mutant")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--timeout", type=int, default=600, help="seconds a suite may run")
     args = parser.parse_args()
@@ -223,6 +315,9 @@ def main():
     if run(configure, work, log) != 0 or build_all() != 0 or test() != 0:
         print("the unchanged engine does not build or pass; see " + log, file=sys.stderr)
         sys.exit(2)
+    if args.select_golden:
+        select_golden(args, source, build, log, work)
+        return
 
     chosen = range(1, len(MUTANTS) + 1)
     if args.only:
@@ -232,15 +327,7 @@ def main():
     for number in chosen:
         mutant = MUTANTS[number - 1]
         path = os.path.join(source, mutant.path)
-        original = open(path).read()
-        text = original
-        for old, new in mutant.edits:
-            if text.count(old) != 1:
-                print("mutant %d (%s) no longer applies: %r" % (number, mutant.name, old[:60]),
-                      file=sys.stderr)
-                sys.exit(2)
-            text = text.replace(old, new)
-        open(path, "w").write(text)
+        original = apply(mutant, source)
         start = time.time()
         try:
             if build_all() != 0:

@@ -60,12 +60,50 @@ stop() {
   [[ $status -eq 0 ]] || fail "exit code $status"
 }
 
+read -r screen_width screen_height <<<"$(xwininfo -root | awk '/^  Width/{w=$2} /^  Height/{h=$2} END{print w, h}')"
+
+# Opens the about box by keys (its button's place scales with the
+# resolution): from the first focus in Edit1, Tab to "about", Space.
+open_about() {
+  xdotool windowactivate --sync "$window"
+  xdotool key --clearmodifiers Tab Tab Tab space
+  about=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n 1 || true)
+  [[ -n $about ]] || fail "no about box at $1 dpi"
+}
+
+# Waits until the about box's frame stands in the centre of the screen, to the pixel.
+expect_centred() {
+  centred() {
+    ((w > 0 && x * 2 + w >= screen_width - 1 && x * 2 + w <= screen_width + 1 &&
+      y * 2 + h >= screen_height - 1 && y * 2 + h <= screen_height + 1))
+  }
+  for _ in $(seq 30); do
+    read -r x y w h <<<"$(frame_of "$about" || echo 0 0 0 0)"
+    centred && return 0
+    sleep 0.1
+  done
+  fail "at $1 dpi the about box's frame $x $y $w $h is not centred on the ${screen_width} × ${screen_height} screen"
+}
+
+close_about() {
+  xdotool windowactivate --sync "$about" key Escape
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name '^Information$' >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "Escape did not close the about box"
+}
+
 # The designed place and outer size, frame and title bar included, at every
-# resolution: the window's contents scale, the window does not.
+# resolution: the window's contents scale, the window does not. The about
+# box stands in the centre of the screen at every resolution.
 for dpi in 96 120 144 192; do
   "$here/with_dpi.sh" "$dpi" true
   start
   expect_frame "$window" "490 332 425 268" "main window at $dpi dpi"
+  open_about "$dpi"
+  expect_centred "$dpi"
+  close_about
   stop
 done
 "$here/with_dpi.sh" 96 true
@@ -79,10 +117,7 @@ read -r _ _ w h <<<"$(frame_of "$window")"
 [[ "$w $h" != "425 268" ]] || fail "the window went back to its designed size"
 
 # The about box: a dialog for the main window, with a close box only.
-xdotool windowfocus --sync "$window"
-xdotool mousemove --sync --window "$window" 157 204 click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n 1 || true)
-[[ -n $about ]] || fail "no about box"
+open_about 96
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$window")" ||
   fail "the about box does not name the main window as its owner"
 xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
@@ -95,19 +130,6 @@ actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
 [[ $actions == *_NET_WM_ACTION_CLOSE* ]] || fail "the about box cannot be closed: $actions"
 [[ $actions != *MAXIMIZE* && $actions != *_NET_WM_ACTION_RESIZE* ]] ||
   fail "the about box can be resized: $actions"
-# Centred on the 1280 × 1024 screen by its frame, to the pixel.
-centred() { ((w > 0 && x * 2 + w >= 1279 && x * 2 + w <= 1281 && y * 2 + h >= 1023 && y * 2 + h <= 1025)); }
-for _ in $(seq 30); do
-  read -r x y w h <<<"$(frame_of "$about" || echo 0 0 0 0)"
-  centred && break
-  sleep 0.1
-done
-centred || fail "the about box's frame $x $y $w $h is not centred on the screen"
-xdotool windowactivate --sync "$about" key Escape
-for _ in $(seq 30); do
-  xdotool search --onlyvisible --name '^Information$' >/dev/null || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Information$' >/dev/null && fail "Escape did not close the about box"
+close_about
 stop
 echo "passed"

@@ -12,12 +12,15 @@
 //   std::uint64_t NearestInteger(Value)  (ties to even, for 0 ≤ value < 2^64)
 //   bool Less(Value, Value)              (for positive finite values)
 //   bool Overflowed()
+//   bool StoreToDouble(Value, double&)   (nearest, ties to even; false on overflow)
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "exact_reference.h"
 #include "extended.h"
 #include "pow10.h"
@@ -134,6 +137,29 @@ std::string FormatBySteps(double value, char separator) {
   return TextOfDigits(value < 0, digits, n, separator);
 }
 
+// A whole conversion, as a converter shows it: the text read (the default
+// text for an empty one), stored to a Double, converted with K and 100 in
+// extended precision, stored to a Double, formatted. Returns false for
+// "false input".
+template <class Arithmetic>
+bool ConvertBySteps(bool mmToMil, std::string_view text, char separator, std::string& out) {
+  Extended read;
+  if (!ParseBySteps<Arithmetic>(text.empty() ? (mmToMil ? "1" : "10") : text, separator, read)) {
+    return false;
+  }
+  Arithmetic arithmetic;
+  double input = 0, result = 0;
+  if (!arithmetic.StoreToDouble(arithmetic.From(read), input)) return false;
+  const auto x = arithmetic.From(Extended::FromDouble(input));
+  const auto k = arithmetic.From(K);
+  const auto hundred = arithmetic.From(Extended::FromInteger(100));
+  const auto exact = mmToMil ? arithmetic.Multiply(arithmetic.Divide(x, k), hundred)
+                             : arithmetic.Divide(arithmetic.Multiply(k, x), hundred);
+  if (!arithmetic.StoreToDouble(exact, result)) return false;
+  out = FormatBySteps<Arithmetic>(result, separator);
+  return true;
+}
+
 // The exact big-number operations of exact_reference.h as an arithmetic.
 class ExactSteps {
  public:
@@ -150,6 +176,12 @@ class ExactSteps {
   static bool Less(Value a, Value b) {
     return a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() < b.BiasedExponent()
                                                     : a.Significand() < b.Significand();
+  }
+
+  static bool StoreToDouble(Value value, double& out) {
+    const ReferenceStore stored = ReferenceStoreToDouble(value);
+    if (stored.stored) out = std::bit_cast<double>(stored.bits);
+    return stored.stored;
   }
 
   static std::uint64_t NearestInteger(Value value) {
@@ -178,6 +210,10 @@ inline bool ReferenceParse(std::string_view text, char separator, Extended& out)
 }
 inline std::string ReferenceFormat(double value, char separator) {
   return FormatBySteps<ExactSteps>(value, separator);
+}
+inline bool ReferenceConvertText(bool mmToMil, std::string_view text, char separator,
+                                 std::string& out) {
+  return ConvertBySteps<ExactSteps>(mmToMil, text, separator, out);
 }
 
 }  // namespace dunmere::testing

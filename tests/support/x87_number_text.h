@@ -43,6 +43,13 @@ class Steps {
     return static_cast<std::uint64_t>(std::rintl(value));
   }
   bool Overflowed() const { return std::fetestexcept(FE_OVERFLOW | FE_INVALID) != 0; }
+  static bool StoreToDouble(Value value, double& out) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double stored = static_cast<double>(value);
+    if (std::fetestexcept(FE_OVERFLOW)) return false;
+    out = stored;
+    return true;
+  }
 };
 
 inline bool Parse(std::string_view text, char separator, Extended& out) {
@@ -52,24 +59,9 @@ inline std::string Format(double value, char separator) {
   return testing::FormatBySteps<Steps>(value, separator);
 }
 
-// A whole conversion on the unit, as a converter shows it: the text read
-// (the default text for an empty one), stored to a Double, converted with K
-// and 100 in extended precision, stored to a Double, formatted. Returns false
-// for "false input".
-inline bool ConvertText(bool mmToMil, std::string_view text, char separator, long double k,
-                        std::string& out) {
-  Extended read;
-  if (!Parse(text.empty() ? (mmToMil ? "1" : "10") : text, separator, read)) return false;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  volatile double input = static_cast<double>(ToLongDouble(read));
-  if (std::fetestexcept(FE_OVERFLOW)) return false;
-  volatile long double step = mmToMil ? input / k : k * input;
-  const long double exact = mmToMil ? step * 100 : step / 100;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  volatile double result = static_cast<double>(exact);
-  if (std::fetestexcept(FE_OVERFLOW)) return false;
-  out = Format(result, separator);
-  return true;
+// A whole conversion on the unit, as a converter shows it.
+inline bool ConvertText(bool mmToMil, std::string_view text, char separator, std::string& out) {
+  return testing::ConvertBySteps<Steps>(mmToMil, text, separator, out);
 }
 
 }  // namespace dunmere::x87
