@@ -107,7 +107,8 @@ bool EditFieldGuard::TextIsCut() const {
 void EditFieldGuard::ShowWholeTextOnHover() {
   constexpr qsizetype kLongestShown = 64;
   const QString& text = field_->text();
-  field_->setToolTip(text.size() <= kLongestShown && TextIsCut() ? text : QString());
+  const QString tip = text.size() <= kLongestShown && TextIsCut() ? text : QString();
+  if (tip != field_->toolTip()) field_->setToolTip(tip);
 }
 
 bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -199,12 +200,14 @@ void EditFieldGuard::Edited(const QString& text) {
   // At least those between the prefix and the suffix that the texts before
   // and after share were removed, and at least the selection, which a text
   // typed or pasted over it replaces even where it is the same.
-  const qsizetype shortest = std::min(textBefore_.size(), text.size());
-  qsizetype prefix = 0, suffix = 0;
-  while (prefix < shortest && textBefore_[prefix] == text[prefix]) ++prefix;
-  while (suffix < shortest - prefix &&
-         textBefore_[textBefore_.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-    ++suffix;
+  const QStringView before(textBefore_), after(text);
+  const qsizetype shortest = std::min(before.size(), after.size());
+  const qsizetype prefix =
+      std::mismatch(before.begin(), before.begin() + shortest, after.begin()).first -
+      before.begin();
+  const qsizetype suffix =
+      std::mismatch(before.rbegin(), before.rbegin() + (shortest - prefix), after.rbegin()).first -
+      before.rbegin();
   const qsizetype removed = std::max(textBefore_.size() - prefix - suffix, selectedBefore_);
   const qsizetype inserted = removed + text.size() - textBefore_.size();
   historySize_ += removed + inserted;
