@@ -58,7 +58,8 @@ void TApplication::ShowFailure(const QString& message) {
     return;
   }
   failureBoxOpen_ = true;
-  QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, activeWindow());
+  QMessageBox box(QMessageBox::Critical, CaptionShowing(title_), message, QMessageBox::Ok,
+                  activeWindow());
   box.setObjectName(QStringLiteral("FailureBox"));
   box.exec();
   failureBoxOpen_ = false;

@@ -11,4 +11,8 @@ QString ApplicationTitle(const QString& programFilePath, const QLocale& locale) 
   return name.left(first) + locale.toLower(name.mid(first));
 }
 
+QString CaptionShowing(const QString& title) {
+  return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
 }  // namespace dunmere

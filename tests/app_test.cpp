@@ -745,6 +745,9 @@ TEST(ApplicationTitleRule, FromTheProgramFileName) {
         << c.path;
   }
   EXPECT_EQ(ApplicationTitle("/bin/IVAN", QLocale(QLocale::Turkish)), QString::fromUtf8("Ivan"));
+  // An empty title stays empty in a caption, where Qt would show the file name.
+  EXPECT_EQ(CaptionShowing(""), " ");
+  EXPECT_EQ(CaptionShowing("Lengths"), "Lengths");
 }
 
 TEST(ScalingRule, ControlsAndFontsFollowTheTextHeight) {
