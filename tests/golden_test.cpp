@@ -1,6 +1,8 @@
 // Whole conversions against the golden file that the x87 unit's pipeline
-// wrote: every build, on every processor, must show the same texts.
+// wrote: every build, on every processor, must show the same texts. Each row
+// is one that some wrong engine of tests/mutants.py shows otherwise.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +42,12 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 
 TEST(GoldenConversions, EveryBuildShowsTheTextsOfTheX87Pipeline) {
   const std::vector<std::string> lines = ReadLines(DUNMERE_GOLDEN_PATH);
-  ASSERT_GE(lines.size(), 40000u) << "golden file missing or cut short: " DUNMERE_GOLDEN_PATH;
+  ASSERT_GE(lines.size(), 2000u) << "golden file missing or cut short: " DUNMERE_GOLDEN_PATH;
   long mismatches = 0, converted = 0;
+  std::set<std::string> seen;
   for (const std::string& line : lines) {
     const std::vector<std::string_view> fields = SplitTabs(line);
+    ASSERT_TRUE(seen.insert(line.substr(0, line.rfind('\t'))).second) << "a row twice: " << line;
     ASSERT_EQ(fields.size(), 4u) << line;
     ASSERT_TRUE(fields[0] == "mm2mil" || fields[0] == "mil2mm") << line;
     ASSERT_EQ(fields[1].size(), 1u) << line;
@@ -60,7 +64,7 @@ TEST(GoldenConversions, EveryBuildShowsTheTextsOfTheX87Pipeline) {
   EXPECT_EQ(mismatches, 0) << "of " << lines.size();
   // Both kinds of outcome are represented.
   EXPECT_GT(converted, static_cast<long>(lines.size()) / 2);
-  EXPECT_GT(static_cast<long>(lines.size()) - converted, 1000);
+  EXPECT_GT(static_cast<long>(lines.size()) - converted, 100);
 }
 
 }  // namespace
