@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -56,6 +57,13 @@ int WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace
+
+void UseBinaryStandardStreams() {
+#ifdef _WIN32
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+#endif
+}
 
 long ReadSome(int fd, char* buffer, std::size_t capacity) {
   for (;;) {

@@ -11,6 +11,12 @@
 
 namespace dunmere::cli {
 
+// Makes standard input and output carry bytes as they are. On Windows they
+// start in text mode, where a byte 1A ends the input in the middle of a line
+// and every line end written becomes CRLF; the converter reads LF and CRLF
+// itself and writes LF everywhere.
+void UseBinaryStandardStreams();
+
 // Reads what is there, up to `capacity` bytes: the count (0 at the end of
 // the input), or −errno.
 long ReadSome(int fd, char* buffer, std::size_t capacity);

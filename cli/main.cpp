@@ -219,6 +219,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 }  // namespace
 
 int main(int argc, char** argv) {
+  dunmere::cli::UseBinaryStandardStreams();
   Options options;
   if (std::string problem; !ParseOptions(argc, argv, options, problem)) return UsageError(problem);
   if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
