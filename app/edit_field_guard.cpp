@@ -92,9 +92,9 @@ bool EditFieldGuard::TextIsCut() const {
   constexpr int kMargins = 2 * 2;
   QStyleOptionFrame option;
   option.initFrom(field_);
-  option.lineWidth =
-      field_->hasFrame() ? field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field_)
-                         : 0;
+  option.lineWidth = field_->hasFrame() ? field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field_)
+                                        : 0;
   const QRect contents =
       field_->style()->subElementRect(QStyle::SE_LineEditContents, &option, field_);
   return field_->fontMetrics().horizontalAdvance(field_->text()) > contents.width() - kMargins;

@@ -4,10 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ constexpr int kExitNoDisplay = 2;
 bool connecting = false;
 QStringList heldBack;
 QtMessageHandler qtHandler = nullptr;
-int savedStderr = -1;        // standard error while it is held back
+int savedStderr = -1;             // standard error while it is held back
 std::FILE* heldStderr = nullptr;  // what was written to it meanwhile
 
 // A display server that accepts the connection but never answers would keep
@@ -126,10 +126,10 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     // Without DISPLAY, Qt connects to the Wayland compositor that WAYLAND_DISPLAY names.
     const QByteArray problem =
-        !display.isEmpty() ? "no display server answers at DISPLAY=" + display
-        : !wayland.isEmpty()
-            ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland + ", and DISPLAY is not set"
-            : QByteArray("no display is set");
+        !display.isEmpty()   ? "no display server answers at DISPLAY=" + display
+        : !wayland.isEmpty() ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland +
+                                   ", and DISPLAY is not set"
+                             : QByteArray("no display is set");
     std::fprintf(stderr,
                  "dunmere: cannot open a window: %s (start it from a desktop session, or set "
                  "DISPLAY or WAYLAND_DISPLAY to a running display server)\n",

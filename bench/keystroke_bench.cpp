@@ -46,7 +46,9 @@ void BareLineEdit(benchmark::State& state) {
 }
 
 BENCHMARK(Ours)->Name("keystroke_in_a_full_field/dunmere")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareLineEdit)->Name("keystroke_in_a_full_field/bare_QLineEdit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareLineEdit)
+    ->Name("keystroke_in_a_full_field/bare_QLineEdit")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Runs the benchmarks of a binary as usual, then prints, for each group, the
-// time of Dunmere's own code against each peer measured in the same run. Benchmarks are named "group/implementation";
-// the implementation "dunmere" is ours. With --benchmark_repetitions, the
+// time of Dunmere's own code against each peer measured in the same run. Benchmarks are named
+// "group/implementation"; the implementation "dunmere" is ours. With --benchmark_repetitions, the
 // ratios compare medians.
 #include <cstdio>
 #include <map>
@@ -31,7 +31,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // A benchmark that waits for another process counts the time that passes.
       if (median || time == 0)
         time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
-                                                      : run.GetAdjustedCPUTime();
+                                                     : run.GetAdjustedCPUTime();
     }
   }
 

@@ -18,8 +18,8 @@ namespace dunmere::detail {
 
 }  // namespace dunmere::detail
 
-#define DUNMERE_ASSERT(condition)                   \
-  ((condition) ? static_cast<void>(0)               \
+#define DUNMERE_ASSERT(condition)     \
+  ((condition) ? static_cast<void>(0) \
                : ::dunmere::detail::PreconditionFailed(#condition, __FILE__, __LINE__))
 
 #else

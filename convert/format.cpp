@@ -94,9 +94,9 @@ void StoreBytes(std::uint64_t word, char* out) {
 
 // Writes d1…d15 at `at`, with the separator after the first `lead` of them
 // when lead > 0 (16 characters then), and returns the count of digits
-// without trailing zeros. Stores 16 characters whatever it writes. The characters are put together in two words and
-// go straight into the text in two stores: written byte by byte and copied
-// on at once, they would stall the processor's store forwarding.
+// without trailing zeros. Stores 16 characters whatever it writes. The characters are put together
+// in two words and go straight into the text in two stores: written byte by byte and copied on at
+// once, they would stall the processor's store forwarding.
 int WriteDigits(std::uint64_t digits, char* at, int lead, char separator) {
   DUNMERE_ASSERT(digits < 1'000'000'000'000'000 && lead >= 0 && lead <= kSignificantDigits);
   // d1…d8 and d9…d15 as the bytes of two words.

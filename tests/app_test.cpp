@@ -344,13 +344,15 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   QLineEdit* field = form().Edit1;
   field->setText("12");
   QApplication::clipboard()->setText(longest + u'7');
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              field->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(field, &menuEvent);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   const auto items = menu->actions();
   const auto paste = std::find_if(items.begin(), items.end(), [](const QAction* item) {
-    return item->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+    return item->text().endsWith(
+        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
   });
   ASSERT_NE(paste, items.end());
   (*paste)->trigger();
@@ -845,6 +847,7 @@ struct ScaledWindow {
   std::map<std::string, QRect> controls;
 };
 
+// clang-format off
 const ScaledWindow kScaledWindows[] = {
     {120, 16, -14, -20, -17,
      {{"GroupBox2", {276, 10, 218, 208}}, {"Label3", {177, 98, 20, 16}},
@@ -871,6 +874,7 @@ const ScaledWindow kScaledWindows[] = {
       {"Edit3", {462, 62, 232, 53}},      {"Edit4", {462, 154, 232, 54}},
       {"Button3", {508, 262, 144, 48}},   {"Button4", {431, 369, 144, 48}}}},
 };
+// clang-format on
 
 TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
   const QByteArray expectedDpi = qgetenv("DUNMERE_EXPECTED_DPI");

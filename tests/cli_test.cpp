@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/co_process.h"
 #include "support/process.h"
 
 namespace dunmere {
@@ -73,8 +74,8 @@ TEST(CommandLine, ALineEndsAtLfOrCrlfAndALoneCrIsPartOfTheText) {
     const char* input;
     const char* out;
   } cases[] = {
-      {"5\r", "false input\n"},                      // at the end of the input too
-      {"1\n\r", "39.3700787401575\nfalse input\n"},  // a last line of one CR
+      {"5\r", "false input\n"},                               // at the end of the input too
+      {"1\n\r", "39.3700787401575\nfalse input\n"},           // a last line of one CR
       {"1\r\n\r\n", "39.3700787401575\n39.3700787401575\n"},  // CRLF, an empty line
       {"2\r\r\n", "false input\n"},
       {"\r1\n", "false input\n"},
@@ -135,7 +136,10 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineThatSaysWhatIsWrong) {
       // What a terminal would act on is quoted, never copied.
       {{"\x1B]0;title\a"}, "unknown mode \"\\e]0;title\\007\""},
       {{"--\x9B\x32J\n"}, "unknown option \"--\\2332J\\n\""},
-      {{"mm\xC2\x9B" "2mil"}, "unknown mode \"mm\\302\\233" "2mil\""},  // C1 control in UTF-8
+      {{"mm\xC2\x9B"
+        "2mil"},
+       "unknown mode \"mm\\302\\233"
+       "2mil\""},  // C1 control in UTF-8
       {{"\"\\\xE2\x82\xAC"}, "unknown mode \"\\\"\\\\\u20AC\""},
       // Characters that a number text already uses would make texts ambiguous.
       {{"--decimal-separator", "5", "mm2mil"}, "\"5\" cannot be used"},
@@ -242,11 +246,13 @@ TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
   const long peakKb = std::atol(result.err.c_str());
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the lines converted; their memory is not measured under AddressSanitizer, "
-                  "whose shadow memory is counted with the program's (" << peakKb << " kB)";
+                  "whose shadow memory is counted with the program's ("
+               << peakKb << " kB)";
 #endif
   if (Emulated()) {
     GTEST_SKIP() << "the lines converted; their memory is not measured under an emulator, "
-                    "whose own memory is counted with the program's (" << peakKb << " kB)";
+                    "whose own memory is counted with the program's ("
+                 << peakKb << " kB)";
   }
   EXPECT_GT(peakKb, 0);
   EXPECT_LT(peakKb, 32 * 1024) << "the line was kept in memory";  // the program alone
@@ -319,77 +325,18 @@ TEST(CommandLine, AStoppedRunLeavesWholeLinesOnly) {
   EXPECT_EQ(run.out.back(), '\n') << "the output ends in the middle of a line";
 }
 
-// The converter as a co-process: its standard input and output are pipes
-// that the test holds, so it can write a line and wait for the answer.
-class CoProcess {
- public:
-  CoProcess() {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    std::vector<std::string> command = ConverterCommand();
-    command.push_back("mm2mil");
-    std::vector<char*> argv;
-    for (auto& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
-  }
-  ~CoProcess() {
-    close(toChild_);
-    close(fromChild_);
-    if (pid_ != 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool Started() const { return pid_ != 0; }
-  bool Write(const std::string& text) {
-    return write(toChild_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  }
-  // What the converter writes until `lines` lines have come, or the time is up.
-  std::string ReadLines(int lines, int milliseconds) {
-    std::string got;
-    pollfd ready{fromChild_, POLLIN, 0};
-    while (std::count(got.begin(), got.end(), '\n') < lines &&
-           poll(&ready, 1, milliseconds) > 0) {
-      char buffer[256];
-      const ssize_t n = read(fromChild_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  // Sends `signal` and waits for the end: the wait status.
-  int Stop(int signal) {
-    kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    return status;
-  }
-
- private:
-  pid_t pid_ = 0;
-  int toChild_ = -1;
-  int fromChild_ = -1;
-};
+// The converter in mm2mil mode as a co-process.
+testing::CoProcess ConverterCoProcess() {
+  std::vector<std::string> command = ConverterCommand();
+  command.push_back("mm2mil");
+  return testing::CoProcess(std::move(command));
+}
 
 TEST(CommandLine, EachLineIsAnsweredWhileTheInputWaits) {
   // A generous bound: an emulated converter starts slowly. Without the
   // answers written before waiting, none comes until the input ends.
   const int patience = 20000;
-  CoProcess converter;
+  testing::CoProcess converter = ConverterCoProcess();
   ASSERT_TRUE(converter.Started());
   ASSERT_TRUE(converter.Write("25.4\n"));
   EXPECT_EQ(converter.ReadLines(1, patience), "1000\n");
@@ -399,10 +346,11 @@ TEST(CommandLine, EachLineIsAnsweredWhileTheInputWaits) {
 
 TEST(CommandLine, ASignalWhileWaitingLeavesEveryAnswerWritten) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    CoProcess converter;
+    testing::CoProcess converter = ConverterCoProcess();
     ASSERT_TRUE(converter.Started());
     ASSERT_TRUE(converter.Write("1\n2\n3\n"));
-    EXPECT_EQ(converter.ReadLines(3, 20000), "39.3700787401575\n78.740157480315\n118.110236220472\n");
+    EXPECT_EQ(converter.ReadLines(3, 20000),
+              "39.3700787401575\n78.740157480315\n118.110236220472\n");
     const int status = converter.Stop(signal);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
   }

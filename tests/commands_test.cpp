@@ -9,8 +9,8 @@
 
 #include "support/case_count.h"
 #include "support/number_text_steps.h"
-#include "support/x87_number_text.h"
 #include "support/scoped_separator.h"
+#include "support/x87_number_text.h"
 
 namespace dunmere {
 namespace {

@@ -333,7 +333,8 @@ TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
 #endif
     const bool finite = value.IsFinite() && !value.IsUnsupported();
     const std::uint64_t magnitude = exact.bits & ~(std::uint64_t{1} << 63);
-    run.Ran({!exact.stored, exact.stored && finite && magnitude != 0 && magnitude < (std::uint64_t{1} << 52),
+    run.Ran({!exact.stored,
+             exact.stored && finite && magnitude != 0 && magnitude < (std::uint64_t{1} << 52),
              exact.stored && finite && magnitude == 0 && !value.IsZero(), exact.tie,
              exact.invalid});
     if (!same && run.Mismatch()) {

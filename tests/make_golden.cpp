@@ -44,11 +44,11 @@ class Inputs {
     for (int i = 0; i < 5 * scale; ++i) Add(ZeroScaleOfALargeValue());
     // Around the largest Double: its midpoint with 2^1024 rounds up and
     // overflows, the value below it stores as the largest Double.
-    for (const char* text : {"1.797693134862315807937289714053E308",
-                             "1.797693134862315807937289714054E308",
-                             "1.797693134862315807937290E308", "1.7976931348623158E308",
-                             "1.7976931348623157E308", "1.79769313486231581E308",
-                             "4.566140562550281908169238E306", "4.566140562550281908169237E306"}) {
+    for (const char* text :
+         {"1.797693134862315807937289714053E308", "1.797693134862315807937289714054E308",
+          "1.797693134862315807937290E308", "1.7976931348623158E308", "1.7976931348623157E308",
+          "1.79769313486231581E308", "4.566140562550281908169238E306",
+          "4.566140562550281908169237E306"}) {
       Add(text);
     }
     for (const char* text : {"", " ", ".", "-0", "25.4", "1000", "39.37", "0.0254", "1E308",
@@ -143,8 +143,8 @@ class Inputs {
   std::string TieAtTheStore() {
     const long double k = dunmere::x87::ToLongDouble(dunmere::K);
     for (;;) {
-      const std::string text = Digits(1) + "." + Digits(Uniform(5, 14)) + "E" +
-                               std::to_string(Uniform(-300, 300));
+      const std::string text =
+          Digits(1) + "." + Digits(Uniform(5, 14)) + "E" + std::to_string(Uniform(-300, 300));
       dunmere::Extended read;
       if (!dunmere::x87::Parse(text, '.', read)) continue;
       volatile double x = static_cast<double>(dunmere::x87::ToLongDouble(read));
@@ -171,7 +171,8 @@ class Inputs {
   // zero all the same.
   std::string ZeroScaleOfALargeValue() {
     const int zeros = Uniform(150, 250);
-    return "0." + std::string(zeros, '0') + std::to_string(Uniform(1, 9)) + Digits(5120 - zeros - 1);
+    return "0." + std::string(zeros, '0') + std::to_string(Uniform(1, 9)) +
+           Digits(5120 - zeros - 1);
   }
   std::string Invalid() {
     static const char* const kTexts[] = {

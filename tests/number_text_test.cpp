@@ -331,7 +331,8 @@ TEST(NumberTextVersusReferences, ParseMatchesTheReferencesBitForBit) {
     // One text in a thousand: digits enough to overflow while they are
     // read; one in a hundred: a value below the normal range.
     if (i % 1000 == 0) text = std::string(4933 + rng() % 20, '9') + ".5";
-    if (i % 100 == 50) text = std::to_string(rng() % 100000) + "E-" + std::to_string(4936 + rng() % 25);
+    if (i % 100 == 50)
+      text = std::to_string(rng() % 100000) + "E-" + std::to_string(4936 + rng() % 25);
     Extended ours, expected;
     const bool ok = TryParseDecimalText(text, '.', ours);
     const bool expectedOk = testing::ReferenceParse(text, '.', expected);
@@ -344,11 +345,13 @@ TEST(NumberTextVersusReferences, ParseMatchesTheReferencesBitForBit) {
     x87Text = ", x87 " + Describe(unitOk, unit);
 #endif
     const std::size_t exponentAt = text.find_first_of("eE");
-    const long exponent =
-        exponentAt == std::string::npos ? 0 : std::strtol(text.c_str() + exponentAt + 1, nullptr, 10);
+    const long exponent = exponentAt == std::string::npos
+                              ? 0
+                              : std::strtol(text.c_str() + exponentAt + 1, nullptr, 10);
     std::size_t digitCount = 0;
     for (const char c : text.substr(0, exponentAt)) digitCount += c >= '0' && c <= '9';
-    const bool syntax = ok || expectedOk || text.find_first_not_of(" +-.0123456789eE") == std::string::npos;
+    const bool syntax =
+        ok || expectedOk || text.find_first_not_of(" +-.0123456789eE") == std::string::npos;
     run.Ran({expectedOk, expectedOk && digitCount > 19, syntax && exponent <= -5120,
              !expectedOk && syntax && exponent > 4900, !expectedOk && digitCount > 4900,
              expectedOk && expected.BiasedExponent() == 0 && !expected.IsZero()});
@@ -364,10 +367,8 @@ TEST(NumberTextVersusReferences, ParseMatchesTheReferencesBitForBit) {
 // figure (rounded up), a carry out of the fifteen nines.
 TEST(NumberTextVersusReferences, FormatMatchesTheReferencesTextForText) {
   std::mt19937_64 rng(0x5EED0400);
-  testing::Differential run(kCases, {{"subnormal", 0.2},
-                                     {"positional", 0.02},
-                                     {"scientific", 0.3},
-                                     {"negative", 0.1}});
+  testing::Differential run(
+      kCases, {{"subnormal", 0.2}, {"positional", 0.02}, {"scientific", 0.3}, {"negative", 0.1}});
   for (long i = 0; i < run.Planned(); ++i) {
     double value;
     switch (i % 4) {
@@ -404,8 +405,8 @@ TEST(NumberTextVersusReferences, FormatMatchesTheReferencesTextForText) {
              expected.find('E') == std::string::npos, expected.find('E') != std::string::npos,
              value < 0});
     if (!same && run.Mismatch()) {
-      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours
-                    << ", exact steps " << expected << x87Text;
+      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", exact steps "
+                    << expected << x87Text;
     }
   }
 }
@@ -424,7 +425,8 @@ TEST(NumberTextVersusReferences, FormatMatchesTheReferencesAtEveryPowerOfTwo) {
       const std::string ours(FormatNumberText(value, '.').View());
       std::string expected = testing::ReferenceFormat(value, '.');
 #if DUNMERE_HAVE_X87
-      if (x87::Format(value, '.') != expected) expected += " (x87: " + x87::Format(value, '.') + ")";
+      if (x87::Format(value, '.') != expected)
+        expected += " (x87: " + x87::Format(value, '.') + ")";
 #endif
       if (ours != expected && ++mismatches <= 10) {
         ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", references "

@@ -58,8 +58,8 @@ class Differential {
   ~Differential() {
     std::string report = std::to_string(ran_) + " cases";
     for (std::size_t i = 0; i < edges_.size(); ++i) {
-      report += std::string(i == 0 ? "; " : ", ") + edges_[i].name + " " +
-                std::to_string(reached_[i]);
+      report +=
+          std::string(i == 0 ? "; " : ", ") + edges_[i].name + " " + std::to_string(reached_[i]);
     }
     std::printf("[ coverage ] %s\n", report.c_str());
     ::testing::Test::RecordProperty("coverage", report);

@@ -35,8 +35,8 @@ typename Arithmetic::Value ScaleBySteps(Arithmetic& arithmetic, typename Arithme
   if (n == 0) return value;
   if (n <= -5120) return arithmetic.From(Extended());
   const int m = n < 0 ? -n : n;
-  for (const Extended factor : {Pow10Table[m % 32], Pow10Table32[(m / 32) % 16],
-                                Pow10Table512[m / 512]}) {
+  for (const Extended factor :
+       {Pow10Table[m % 32], Pow10Table32[(m / 32) % 16], Pow10Table512[m / 512]}) {
     value = n > 0 ? arithmetic.Multiply(value, arithmetic.From(factor))
                   : arithmetic.Divide(value, arithmetic.From(factor));
   }
@@ -115,7 +115,9 @@ std::string FormatBySteps(double value, char separator) {
   // magnitude = f × 2^e with 0.5 ≤ f < 1; n estimated below log10 2 × (e − 1), + 1
   const int e = arithmetic.ToExtended(magnitude).Exponent() + 1;
   int n = ((e - 1) * 19728 >> 16) + 1;
-  if (arithmetic.Less(magnitude, ScaleBySteps(arithmetic, arithmetic.From(Extended::FromInteger(1)), n - 1))) --n;
+  if (arithmetic.Less(magnitude,
+                      ScaleBySteps(arithmetic, arithmetic.From(Extended::FromInteger(1)), n - 1)))
+    --n;
   std::uint64_t m = arithmetic.NearestInteger(ScaleBySteps(arithmetic, magnitude, 18 - n));
   while (m >= 1000000000000000000ULL) {
     m = arithmetic.NearestInteger(arithmetic.Divide(arithmetic.From(Extended::FromInteger(m)),
