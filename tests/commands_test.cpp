@@ -242,7 +242,7 @@ TEST(ConversionsVersusReferences, EveryTextShowsTheReferencesText) {
     return text;
   };
   testing::Differential run(100000, {{"false input", 0.003},
-                                     {"subnormal result", 0.005},
+                                     {"subnormal result", 0.002},
                                      {"scientific result", 0.1},
                                      {"mil to mm", 0.4}});
   for (long i = 0; i < run.Planned(); ++i) {
