@@ -30,7 +30,14 @@ using testing::Differential;
 
 constexpr long kCases = 300000;
 
-#if defined(DUNMERE_CHECKS) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+// qemu-i386 spins without end in a death test's child process.
+#if defined(DUNMERE_EMULATED) && defined(__i386__)
+#define DUNMERE_DEATH_TESTS_HANG 1
+#else
+#define DUNMERE_DEATH_TESTS_HANG 0
+#endif
+
+#if defined(DUNMERE_CHECKS) && GTEST_HAS_DEATH_TEST && !defined(_WIN32) && !DUNMERE_DEATH_TESTS_HANG
 TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
   EXPECT_DEATH((void)ConstantDivisor(Extended()), "precondition failed");
   EXPECT_DEATH((void)ConstantDivisor(Extended::FromFields(false, 0, 5)), "precondition failed");
@@ -40,7 +47,7 @@ TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
 #else
 TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
 #if defined(DUNMERE_CHECKS)
-  GTEST_SKIP() << "preconditions are checked, but death tests do not run here";
+  GTEST_SKIP() << "preconditions are checked, but death tests do not run here (Windows, qemu-i386)";
 #else
   GTEST_SKIP() << "preconditions are checked in the sanitizer, fuzzing and cross builds only";
 #endif
