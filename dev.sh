@@ -152,7 +152,7 @@ case "${1:-}" in
     install_missing
     echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_ctest build-asan
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 run_ctest build-asan
     if command -v clang++ >/dev/null; then
       echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
       CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
