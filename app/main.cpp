@@ -3,13 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "application.h"
@@ -22,13 +20,12 @@ namespace {
 // Exit status when no window can be opened, as the manual documents it.
 constexpr int kExitNoDisplay = 2;
 
-// While the application object connects to the display, Qt's own messages
-// and whatever the display libraries write to standard error are held back:
+// While the application object connects to the display, standard error is
+// held back, with Qt's own messages and the display libraries' lines in it:
 // if it cannot connect, Qt would abort with advice that does not fit
 // (reinstalling) after the libraries' own lines; the user gets one line that
 // says what is missing.
 bool connecting = false;
-QStringList heldBack;
 QtMessageHandler qtHandler = nullptr;
 int savedStderr = -1;             // standard error while it is held back
 std::FILE* heldStderr = nullptr;  // what was written to it meanwhile
@@ -98,20 +95,19 @@ bool Benign(const QString& message) {
 }
 
 void DuringConnection(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (!connecting) {
-    // The X server went away (the session ended, or it was stopped): Qt would
-    // call exit(1) from inside its event processing, with the windows still
-    // alive. End at once instead, with 0, as at the end of a session.
-    if (message.startsWith(QLatin1StringView("The X11 connection broke"))) {
-      std::fprintf(stderr, "dunmere: the display server closed the connection; ending\n");
-      std::fflush(stderr);
-      _exit(0);
-    }
-    if (!Benign(message)) qtHandler(type, context, message);
-    return;
+  if (Benign(message)) return;
+  // The X server went away (the session ended, or it was stopped): Qt would
+  // call exit(1) from inside its event processing, with the windows still
+  // alive. End at once instead, with 0, as at the end of a session.
+  if (!connecting && message.startsWith(QLatin1StringView("The X11 connection broke"))) {
+    std::fprintf(stderr, "dunmere: the display server closed the connection; ending\n");
+    std::fflush(stderr);
+    _exit(0);
   }
-  if (type != QtFatalMsg) {
-    if (!Benign(message)) heldBack.append(message);
+  // While connecting, standard error is held back: Qt's message goes there
+  // with the display libraries' own lines.
+  if (!connecting || type != QtFatalMsg) {
+    qtHandler(type, context, message);
     return;
   }
   RestoreStandardError();
@@ -139,8 +135,8 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
   _exit(kExitNoDisplay);  // no abort, no core dump
 }
 
-constexpr const char* kUsage = "usage: dunmere [--help | --version]";
 constexpr const char* kHelp =
+    "usage: dunmere [--help | --version]\n"
     "Opens the Dunmere window: converts lengths between millimetres and mils\n"
     "(100 mil = 2.54 mm) with the digits of 80-bit extended arithmetic.\n"
     "\n"
@@ -155,16 +151,12 @@ constexpr const char* kHelp =
 int Answered(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    std::string text;
-    if (word == "--help") {
-      text = std::string(kUsage) + "\n" + kHelp;
-    } else if (word == "--version") {
-      text = "dunmere " DUNMERE_VERSION "\n";
-    } else {
-      continue;
-    }
-    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
-                         std::fclose(stdout) == 0;
+    const char* text = word == "--help"      ? kHelp
+                       : word == "--version" ? "dunmere " DUNMERE_VERSION "\n"
+                                             : nullptr;
+    if (text == nullptr) continue;
+    const bool written =
+        std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 && std::fclose(stdout) == 0;
     if (written) return 0;
     std::fprintf(stderr, "dunmere: write error: %s\n", std::strerror(errno));
     return 1;
@@ -194,10 +186,6 @@ int main(int argc, char** argv) {
   StopConnectionWatchdog();
   connecting = false;
   ReleaseStandardError();
-  for (const QString& message : std::as_const(heldBack)) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-  }
-  heldBack.clear();
 
   dunmere::SessionEnd sessionEnd;
   dunmere::TForm1 form;

@@ -311,13 +311,13 @@ std::string RandomText(std::mt19937_64& rng) {
   return text;
 }
 
-// The edge classes of a parse: more digits than a machine integer holds,
-// a scale at or below 10^−5120 (the value read is zero), an overflow while
-// the digits are read or while they are scaled, a subnormal value.
 std::string Describe(bool ok, const Extended& value) {
   return ok ? ::testing::PrintToString(value) : "invalid";
 }
 
+// The edge classes of a parse: more digits than a machine integer holds,
+// a scale at or below 10^−5120 (the value read is zero), an overflow while
+// the digits are read or while they are scaled, a subnormal value.
 TEST(NumberTextVersusReferences, ParseMatchesTheReferencesBitForBit) {
   std::mt19937_64 rng(0x5EED0300);
   testing::Differential run(kCases, {{"accepted", 0.25},
