@@ -1,12 +1,16 @@
 #include "about_box.h"
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <memory>
 
@@ -29,9 +33,9 @@ class AboutBox : public QMessageBox {
     // A title bar with a close box only: no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // OK is the default button and also the one Escape presses.
+    // OK is the default button; Escape and the close box press it too
+    // (keyPressEvent, closeEvent).
     setDefaultButton(QMessageBox::Ok);
-    setEscapeButton(QMessageBox::Ok);
     // OK stands centred below the text.
     if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   }
@@ -51,12 +55,38 @@ class AboutBox : public QMessageBox {
   void ReleaseWindow() { destroy(); }
 
  protected:
+  // The box keeps the size that FitToText gives it. The message box would
+  // size itself by its own limits on showing and on every layout request,
+  // and the two sizes in turn would reach the window manager as two sets of
+  // fixed-size hints on the way to the screen, of which a busy one may
+  // apply a mix. What else the message box does on showing is told to
+  // assistive technology here; what it does for Escape and the close box
+  // is done by the two handlers below.
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel)) {
+      PressOk();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    PressOk();
+    event->accept();
+  }
+
   bool event(QEvent* event) override {
-    const bool handled = QMessageBox::event(event);
+    const bool handled =
+        event->type() == QEvent::LayoutRequest ? QDialog::event(event) : QMessageBox::event(event);
     switch (event->type()) {
-      case QEvent::Show:  // the message box has sized itself by its own limits
+      case QEvent::Show:
         shown_.start();
-        FitToText();
         break;
       case QEvent::LayoutRequest:
       case QEvent::FontChange:
@@ -83,6 +113,10 @@ class AboutBox : public QMessageBox {
   }
 
  private:
+  void PressOk() {
+    if (isVisible()) button(QMessageBox::Ok)->click();
+  }
+
   QScreen* OwnersScreen() const {
     const QWidget* owner = parentWidget();
     return owner != nullptr && owner->screen() != nullptr ? owner->screen() : screen();
