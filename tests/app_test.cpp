@@ -36,14 +36,13 @@
 
 #include "about_box.h"
 #include "application.h"
-#include "application_title.h"
+#include "title.h"
 #include "edit_field_guard.h"
 #include "form1.h"
 #include "form1_definition.h"
 #include "number_format.h"
 #include "screen_scaling.h"
 #include "session_end.h"
-#include "system_locale.h"
 
 namespace dunmere {
 namespace {
@@ -895,7 +894,7 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
   EXPECT_EQ(form.font().pixelSize(), -expected->windowFont);
   ASSERT_EQ(QFontMetrics(form.font()).height(), expected->textHeight)
       << "the window font's text is not as high as the table assumes";
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition<TForm1>& control : kForm1Controls<TForm1>) {
     SCOPED_TRACE(control.name);
     const auto* widget = form.findChild<QWidget*>(QString::fromUtf8(control.name));
     ASSERT_NE(widget, nullptr);

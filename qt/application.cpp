@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "application_title.h"
+#include "decimal_separator.h"
 #include "dunmere.xpm"
-#include "system_locale.h"
+#include "title.h"
 
 namespace dunmere {
 namespace {
@@ -36,7 +36,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   // A change of the user's locale applies to the next conversion.
-  if (event->type() == QEvent::LocaleChange) LoadSystemNumberFormatSettings();
+  if (event->type() == QEvent::LocaleChange) LoadQtNumberFormatSettings();
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {

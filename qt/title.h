@@ -1,4 +1,5 @@
-// The application title, derived from the program file's name.
+// The application title for the Qt front-end: the shared rule, with the
+// user's locale's lower case.
 #pragma once
 
 #include <QLocale>
@@ -6,9 +7,6 @@
 
 namespace dunmere {
 
-// The file name without its directory, cut at its first full stop, every
-// character after the first in lower case (by `locale`): LENGTHS.EXE gives
-// Lengths, Mm2Mil.Tool.exe gives Mm2mil.
 QString ApplicationTitle(const QString& programFilePath, const QLocale& locale = QLocale::system());
 
 // The window caption that shows a title as it is. Qt puts the program file's

@@ -1,5 +1,6 @@
 // The window definition of the main window: its own properties and its
-// controls as data, laid out for 96 pixels per inch.
+// controls as data, laid out for 96 pixels per inch. Both desktop front-ends
+// build their window from it; it needs no toolkit.
 #pragma once
 
 #include <array>
@@ -26,6 +27,11 @@ inline constexpr OwnFont kWindowFont{0, false};
 inline constexpr OwnFont kFieldFont{-16, true};
 inline constexpr OwnFont kButtonFont{-13, false};
 
+// A click handler of the window class `Form`: a misspelt name does not build.
+template <class Form>
+using ClickHandler = void (Form::*)();
+
+template <class Form>
 struct ControlDefinition {
   const char* name;
   ControlKind kind;
@@ -33,14 +39,16 @@ struct ControlDefinition {
   int left, top, width, height;
   const char* text;  // caption or text
   OwnFont font;
-  bool skyBlue;         // the output fields' colour
-  int tabOrder;         // among the controls of the same parent; −1 for labels
-  const char* onClick;  // the TForm1 slot that handles a click
+  bool skyBlue;                // the output fields' colour
+  int tabOrder;                // among the controls of the same parent; −1 for labels
+  ClickHandler<Form> onClick;  // the method of the window that handles a click
 };
 
 // In the order of creation; later controls are drawn above earlier ones.
+// `Form` is the front-end's window class, with the four click handlers.
 // clang-format off
-inline constexpr std::array<ControlDefinition, 14> kForm1Controls{{
+template <class Form>
+inline constexpr std::array<ControlDefinition<Form>, 14> kForm1Controls{{
     // name        kind                  parent       left top  w    h    text         font         sky    tab  onClick
     {"GroupBox2", ControlKind::GroupBox, "Form1",     224, 8,   177, 169, "mil2mm",    kWindowFont, false, 8,  nullptr},
     {"Label3",    ControlKind::Label,    "GroupBox2", 144, 80,  16,  13,  "mm",        kWindowFont, false, -1, nullptr},
@@ -50,12 +58,12 @@ inline constexpr std::array<ControlDefinition, 14> kForm1Controls{{
     {"Label2",    ControlKind::Label,    "GroupBox1", 144, 80,  12,  13,  "mil",       kWindowFont, false, -1, nullptr},
     {"Edit1",     ControlKind::Edit,     "Form1",     32,  32,  121, 28,  "1",         kFieldFont,  false, 0,  nullptr},
     {"Edit2",     ControlKind::Edit,     "Form1",     32,  80,  121, 28,  "39.37",     kFieldFont,  true,  1,  nullptr},
-    {"Button1",   ControlKind::Button,   "Form1",     56,  136, 75,  25,  "mm => mil", kButtonFont, false, 2,  "Button1Click"},
-    {"Button2",   ControlKind::Button,   "Form1",     120, 192, 75,  25,  "about",     kWindowFont, false, 4,  "Button2Click"},
+    {"Button1",   ControlKind::Button,   "Form1",     56,  136, 75,  25,  "mm => mil", kButtonFont, false, 2,  &Form::Button1Click},
+    {"Button2",   ControlKind::Button,   "Form1",     120, 192, 75,  25,  "about",     kWindowFont, false, 4,  &Form::Button2Click},
     {"Edit3",     ControlKind::Edit,     "Form1",     240, 32,  121, 28,  "10",        kFieldFont,  false, 5,  nullptr},
     {"Edit4",     ControlKind::Edit,     "Form1",     240, 80,  121, 28,  "0.254",     kFieldFont,  true,  6,  nullptr},
-    {"Button3",   ControlKind::Button,   "Form1",     264, 136, 75,  25,  "mil => mm", kButtonFont, false, 7,  "Button3Click"},
-    {"Button4",   ControlKind::Button,   "Form1",     224, 192, 75,  25,  "ciao",      kWindowFont, false, 9,  "Button4Click"},
+    {"Button3",   ControlKind::Button,   "Form1",     264, 136, 75,  25,  "mil => mm", kButtonFont, false, 7,  &Form::Button3Click},
+    {"Button4",   ControlKind::Button,   "Form1",     224, 192, 75,  25,  "ciao",      kWindowFont, false, 9,  &Form::Button4Click},
 }};
 // clang-format on
 

@@ -26,10 +26,9 @@ namespace {
 constexpr qsizetype kHistoryBudget = 4 * kMaxFieldLength;
 
 // How many characters before `end` are line breaks (LF, CRLF or CR).
-qsizetype LineBreaksBefore(QStringView text, qsizetype end) {
-  qsizetype start = end;
-  while (start > 0 && (text[start - 1] == u'\n' || text[start - 1] == u'\r')) --start;
-  return end - start;
+qsizetype LineBreaksBefore(const QString& text, qsizetype end) {
+  return static_cast<qsizetype>(TrailingLineBreaks(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), end)));
 }
 
 // Refuses a change that would make the text too long. The field then undoes
@@ -40,10 +39,8 @@ class LengthLimit : public QValidator {
       : QValidator(parent), refused_(std::move(refused)) {}
 
   State validate(QString& input, int& cursor) const override {
-    // A text copied from a line of a document often brings its line break
-    // along: line breaks at the end of what was dropped in (just before the
-    // caret, where no key can put one) are dropped. Any other stays, and
-    // makes the text no number.
+    // Line breaks at the end of what was dropped in (just before the
+    // caret, where no key can put one) are dropped, as from a paste.
     const auto breaks = LineBreaksBefore(input, cursor);
     input.remove(cursor - breaks, breaks);
     cursor -= static_cast<int>(breaks);
@@ -63,9 +60,7 @@ void ShowTip(QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-QString FieldTooLongMessage() {
-  return QStringLiteral("Not taken: a field holds at most %1 characters.").arg(kMaxFieldLength);
-}
+QString FieldTooLongMessage() { return QString::fromUtf8(kFieldTooLongMessage); }
 
 EditFieldGuard::EditFieldGuard(QLineEdit* field)
     : QObject(field), field_(field), textBefore_(field->text()) {
@@ -182,8 +177,9 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
   // A copied line brings its line break along; what remains must fit whole.
   QString text = data->text();
   text.chop(LineBreaksBefore(text, text.size()));
-  const qsizetype length = field_->text().size() - field_->selectedText().size() + text.size();
-  if (length > kMaxFieldLength) {
+  if (!PasteFits(static_cast<std::size_t>(field_->text().size()),
+                 static_cast<std::size_t>(field_->selectedText().size()),
+                 static_cast<std::size_t>(text.size()))) {
     Refused();
     return;
   }

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,7 +35,7 @@ QFont DefinitionFont(int height, bool bold) {
   return font;
 }
 
-QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
+QWidget* CreateControl(const ControlDefinition<TForm1>& control, QWidget* parent) {
   const QString text = QString::fromUtf8(control.text);
   switch (control.kind) {
     case ControlKind::GroupBox: {
@@ -118,7 +117,7 @@ void TForm1::CreateControls(QWidget* page) {
   const bool scaled = textHeight != kDesignedTextHeight;
 
   std::map<QString, QWidget*> parents{{objectName(), page}};
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition<TForm1>& control : kForm1Controls<TForm1>) {
     QWidget* widget = CreateControl(control, parents.at(QString::fromUtf8(control.parent)));
     widget->setObjectName(QString::fromUtf8(control.name));
     if (control.font.height != 0) {
@@ -132,11 +131,7 @@ void TForm1::CreateControls(QWidget* page) {
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
     if (control.kind == ControlKind::Label) widget->adjustSize();  // its size follows its caption
     if (control.onClick != nullptr) {
-      // Bound by name, as the definition gives it.
-      const int slot = metaObject()->indexOfSlot(QByteArray(control.onClick) + "()");
-      Q_ASSERT(slot >= 0);
-      connect(widget, QMetaMethod::fromSignal(&QPushButton::clicked), this,
-              metaObject()->method(slot));
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, control.onClick);
     }
     if (control.kind == ControlKind::GroupBox) parents[widget->objectName()] = widget;
   }
@@ -166,13 +161,13 @@ void TForm1::CreateControls(QWidget* page) {
 void TForm1::ArrangeFocus() {
   // The window's own controls by tab order: the arrow keys walk all of
   // them, Tab only those that take the focus (no group boxes).
-  std::vector<const ControlDefinition*> ordered;
-  for (const ControlDefinition& control : kForm1Controls) {
+  std::vector<const ControlDefinition<TForm1>*> ordered;
+  for (const ControlDefinition<TForm1>& control : kForm1Controls<TForm1>) {
     if (QString::fromUtf8(control.parent) == objectName()) ordered.push_back(&control);
   }
-  std::ranges::sort(ordered, {}, &ControlDefinition::tabOrder);
+  std::ranges::sort(ordered, {}, &ControlDefinition<TForm1>::tabOrder);
   QWidget* previousTabStop = nullptr;
-  for (const ControlDefinition* control : ordered) {
+  for (const ControlDefinition<TForm1>* control : ordered) {
     auto* widget = findChild<QWidget*>(QString::fromUtf8(control->name));
     arrowPath_.append(widget);
     widget->installEventFilter(this);  // arrows, Enter, Tab on a group box

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "application.h"
+#include "decimal_separator.h"
 #include "form1.h"
 #include "session_end.h"
-#include "system_locale.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();
-  dunmere::LoadSystemNumberFormatSettings();
+  dunmere::LoadQtNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.
   int qtArgc = 1;

@@ -27,7 +27,7 @@ QSize FrameAround(const QWidget& window) { return window.frameGeometry().size() 
 class AboutBox : public QMessageBox {
  public:
   explicit AboutBox(QWidget* owner)
-      : QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
+      : QMessageBox(QMessageBox::Information, QString::fromUtf8(kAboutCaption),
                     QString::fromUtf8(kAboutText), QMessageBox::Ok, owner) {
     setObjectName(QStringLiteral("AboutBox"));
     // A title bar with a close box only: no minimise or maximise box.

@@ -1,12 +1,14 @@
+#include "decimal_separator.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
-#include "system_locale.h"
+#include "number_format.h"
 
 namespace dunmere {
 
-std::string SystemDecimalSeparator() {
+std::string QtDecimalSeparator() {
   QByteArray name;
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     name = qgetenv(variable);
@@ -15,5 +17,7 @@ std::string SystemDecimalSeparator() {
   const QLocale locale = name.isEmpty() ? QLocale::c() : QLocale(QString::fromLatin1(name));
   return locale.decimalPoint().toStdString();
 }
+
+void LoadQtNumberFormatSettings() { LoadNumberFormatSettings(QtDecimalSeparator()); }
 
 }  // namespace dunmere

@@ -6,14 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include "field_rules.h"
+
 class QLineEdit;
 
 namespace dunmere {
-
-// The most characters a field holds. Longer than any number that the
-// conversions can tell apart from its neighbours, and short enough that
-// the field answers every keystroke at once.
-inline constexpr int kMaxFieldLength = 32767;
 
 // The tooltip that says why a typed or pasted text was not taken.
 QString FieldTooLongMessage();

@@ -1,0 +1,19 @@
+#include "title.h"
+
+#include "application_title.h"
+
+namespace dunmere {
+
+QString ApplicationTitle(const QString& programFilePath, const QLocale& locale) {
+  return QString::fromStdU16String(
+      ApplicationTitle(programFilePath.toStdU16String(), [&locale](std::u16string_view text) {
+        return locale.toLower(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())))
+            .toStdU16String();
+      }));
+}
+
+QString CaptionShowing(const QString& title) {
+  return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
+}  // namespace dunmere

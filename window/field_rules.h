@@ -1,0 +1,37 @@
+// What an edit field takes, whatever the toolkit that draws it: a longest
+// text, and line breaks at the end of a paste dropped.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dunmere {
+
+// The most characters a field holds. Longer than any number that the
+// conversions can tell apart from its neighbours, and short enough that
+// the field answers every keystroke at once.
+inline constexpr int kMaxFieldLength = 32767;
+
+// The tip that says why a typed or pasted text was not taken.
+inline constexpr const char* kFieldTooLongMessage =
+    "Not taken: a field holds at most 32767 characters.";
+
+// How many characters at the end of `text` are line breaks (LF, CRLF or
+// CR). A text copied from a line of a document often brings its line break
+// along; a paste drops them. Any other line break stays, and makes the text
+// no number.
+template <class Char>
+constexpr std::size_t TrailingLineBreaks(std::basic_string_view<Char> text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == Char('\n') || text[end - 1] == Char('\r'))) --end;
+  return text.size() - end;
+}
+
+// Whether a paste of `text` (its line breaks at the end dropped) over
+// `selected` of the field's `length` characters is taken whole. It is
+// refused whole otherwise: never a number cut short.
+constexpr bool PasteFits(std::size_t length, std::size_t selected, std::size_t pasted) {
+  return length - selected + pasted <= static_cast<std::size_t>(kMaxFieldLength);
+}
+
+}  // namespace dunmere
