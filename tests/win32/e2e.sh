@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# dunmere.exe under wine in a real X server with a window manager, driven
+# by real X input (xdotool keys and clicks); what came of it is read by
+# tests/win32/probe.cpp, a Windows program on the same desktop. Run it
+# under tools/with-xvfb.sh with WINEPREFIX set:
+#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe
+set -euo pipefail
+program=$1
+probe_exe=$2
+for tool in wine openbox xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+[[ -n ${WINEPREFIX:-} ]] || { echo "WINEPREFIX is not set"; exit 2; }
+export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# The raster fonts of the definition's face, which Debian's wine does not
+# put into a new prefix.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+work=$(mktemp -d)
+pid=
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+trap 'kill $pid $wm 2>/dev/null || true; set_dpi 96; rm -rf "$work"' EXIT
+
+probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
+
+# Waits until the probe's answer to COMMAND is EXPECTED (the program and
+# wine take a moment to act on the input).
+expect() {
+  local what=$1 expected=$2 answer=""
+  for _ in $(seq 25); do
+    answer=$(probe "$what" || true)
+    [[ $answer == "$expected" ]] && return 0
+    sleep 0.2
+  done
+  fail "$what: '$answer', not '$expected'"
+}
+
+# start [PROGRAM]: starts the program (or a copy by another name) and
+# waits for its main window to show and take the keyboard focus.
+start() {
+  wine "${1:-$program}" &
+  pid=$!
+  probe wait >/dev/null || fail "no main window"
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  expect focus Edit1
+}
+
+# stop HOW...: ends the program by HOW and expects exit code 0.
+ended() {
+  local status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end ($1)"
+  wait "$pid" || status=$?
+  pid=
+  [[ $status -eq 0 ]] || fail "exit code $status after $1"
+}
+
+keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+
+texts() { printf '%s\n' "$@"; }
+
+set_dpi 96
+start
+# The designed place and outer size, the texts of the definition, the
+# first focus on Edit1 with its text selected: typing replaces it.
+read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
+[[ "$outer_left $outer_top $outer_width $outer_height" == "490 332 425 268" ]] ||
+  fail "the window's frame is $(probe window)"
+[[ $(probe window) != *scroll* ]] || fail "scroll bars at the designed size: $(probe window)"
+expect texts "$(texts 1 39.37 10 0.254)"
+xdotool type --delay 40 '25.4'
+keys Tab Tab Return
+expect texts "$(texts 25.4 1000 10 0.254)"
+expect focus Button1
+
+# The tab ring, forward and back; the arrow keys along the window's own
+# controls, group boxes included.
+for next in Button2 Edit3 Edit4 Button3 Button4 Edit1 Edit2 Button1; do
+  keys Tab
+  expect focus "$next"
+done
+for previous in Edit2 Edit1 Button4; do
+  keys shift+Tab
+  expect focus "$previous"
+done
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+expect focus Button1
+keys Right
+expect focus GroupBox1
+keys Right
+expect focus Button2
+keys Left Left
+expect focus Button1
+keys Tab Tab
+expect focus Edit3
+
+# Enter and Escape in a field start nothing; Space presses a focused button.
+xdotool type --delay 40 '100'
+keys Return Escape
+expect texts "$(texts 25.4 1000 100 0.254)"
+keys Tab Tab space
+expect texts "$(texts 25.4 1000 100 2.54)"
+
+# Pasted: line breaks at the end dropped; a text that would be too long
+# refused whole.
+keys Tab Tab
+expect focus Edit1
+printf '2.54\r\n' | xclip -selection clipboard
+keys ctrl+a ctrl+v
+expect texts "$(texts 2.54 1000 100 2.54)"
+head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+keys ctrl+a ctrl+v
+sleep 0.5
+expect texts "$(texts 2.54 1000 100 2.54)"
+
+# The decimal separator changed in the user's settings applies to the next
+# conversion, announced by the settings broadcast or by "TaskbarCreated".
+probe separator , >/dev/null || fail "separator hook"
+probe settingchange
+keys Tab Tab Return
+expect texts "$(texts 2.54 'false input' 100 2.54)"
+probe separator . >/dev/null
+probe taskbarcreated
+keys Return
+expect texts "$(texts 2.54 100 100 2.54)"
+
+# The about box: modal, centred, the fixed text; Escape closes it and the
+# focus is back on "about".
+keys Right Right
+expect focus Button2
+keys Return
+expect about "$(texts Information OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
+[[ $(probe window) == *disabled* ]] || fail "the main window takes input while the about box is open"
+keys Escape
+for _ in $(seq 25); do probe about >/dev/null 2>&1 || break; sleep 0.2; done
+expect focus Button2
+
+# Scroll bars when the window is smaller than its controls.
+xdotool windowsize --sync "$window" 300 150 2>/dev/null || true
+for _ in $(seq 25); do [[ $(probe window) == *hscroll*vscroll* ]] && break; sleep 0.2; done
+[[ $(probe window) == *hscroll*vscroll* ]] || fail "no scroll bars in a small window: $(probe window)"
+
+# "ciao" by Space ends the program with 0.
+keys Tab Tab Tab Tab
+expect focus Button4
+keys space
+ended '"ciao"'
+
+# Alt+F4, WM_CLOSE from outside and the end of the session end it with 0 too.
+start
+keys alt+F4
+ended Alt+F4
+start
+probe close
+ended "WM_CLOSE from another program"
+start
+probe endsession || fail "the end of the session"
+ended "the end of the session"
+
+# The application title comes from the program file's name.
+cp "$program" "$work/LENGTHS.EXE"
+start "$work/LENGTHS.EXE"
+expect title Lengths
+probe close
+ended "a close"
+
+echo "passed"

@@ -1,0 +1,182 @@
+// Looks at a running dunmere.exe from outside, as another program on the
+// same desktop can: its windows, controls, texts, focus and fonts, and
+// sends it what the system sends (settings changes, the end of the
+// session, a close). The end-to-end test drives the window with real X
+// input and asks this probe what came of it.
+//
+//   probe wait | texts | focus | window | controls | about | title | state
+//   probe separator TEXT | settingchange | taskbarcreated | close | endsession
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "form1_definition.h"
+
+namespace {
+
+// The window definition names the controls; their identifiers are their
+// places in it, from 100 on.
+struct Form {
+  void Button1Click() {}
+  void Button2Click() {}
+  void Button3Click() {}
+  void Button4Click() {}
+};
+constexpr auto& kControls = dunmere::kForm1Controls<Form>;
+constexpr int kFirstControlId = 100;
+
+HWND MainWindow() { return FindWindowW(L"TForm1", nullptr); }
+
+std::string Utf8(const std::wstring& text) {
+  std::string out(text.size() * 4, '\0');
+  out.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                          static_cast<int>(out.size()), nullptr, nullptr)));
+  return out;
+}
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT reaches another process's edit fields, as GetWindowText does not.
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+const char* NameOf(HWND control) {
+  const int index = GetDlgCtrlID(control) - kFirstControlId;
+  if (index < 0 || index >= static_cast<int>(kControls.size())) return "none";
+  return kControls[static_cast<std::size_t>(index)].name;
+}
+
+HWND Control(HWND window, std::string_view name) {
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (name == kControls[i].name) return GetDlgItem(window, kFirstControlId + static_cast<int>(i));
+  }
+  return nullptr;
+}
+
+struct OwnedSearch {
+  HWND owner;
+  HWND found;
+};
+
+// The about box: a top-level window of the same process owned by the main window.
+HWND AboutBox(HWND main) {
+  OwnedSearch search{main, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<OwnedSearch*>(data);
+        if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) {
+          search->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "probe: %s\n", message);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Fail("usage: probe COMMAND");
+  const std::string_view command = argv[1];
+  if (command == "wait") {
+    for (int i = 0; i < 300; ++i) {
+      if (HWND window = MainWindow(); window != nullptr && IsWindowVisible(window)) return 0;
+      Sleep(100);
+    }
+    return Fail("no main window");
+  }
+  HWND main = MainWindow();
+  if (main == nullptr) return Fail("no main window");
+
+  if (command == "texts") {
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+      std::printf("%s\n", Utf8(TextOf(Control(main, name))).c_str());
+    }
+  } else if (command == "focus") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+    std::printf("%s\n", info.hwndFocus != nullptr && IsChild(main, info.hwndFocus)
+                            ? NameOf(info.hwndFocus)
+                            : "outside");
+  } else if (command == "window") {
+    // The outer rectangle, the client size and the scroll bars shown.
+    RECT outer{}, client{};
+    GetWindowRect(main, &outer);
+    GetClientRect(main, &client);
+    const LONG style = GetWindowLongW(main, GWL_STYLE);
+    std::printf("%ld %ld %ld %ld client %ld %ld%s%s%s%s\n", outer.left, outer.top,
+                outer.right - outer.left, outer.bottom - outer.top, client.right, client.bottom,
+                (style & WS_HSCROLL) ? " hscroll" : "", (style & WS_VSCROLL) ? " vscroll" : "",
+                IsZoomed(main) ? " maximised" : "", IsWindowEnabled(main) ? "" : " disabled");
+  } else if (command == "controls") {
+    // Each control's place in the client area, its size and its font's height.
+    for (const auto& control : kControls) {
+      HWND child = Control(main, control.name);
+      RECT rect{};
+      GetWindowRect(child, &rect);
+      MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+      std::printf("%s %ld %ld %ld %ld %ld %s\n", control.name, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top, font.lfHeight,
+                  Utf8(font.lfFaceName).c_str());
+    }
+  } else if (command == "about") {
+    HWND box = AboutBox(main);
+    if (box == nullptr) return Fail("no about box");
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
+    const long dx = (rect.left + rect.right) - (monitor.rcWork.left + monitor.rcWork.right);
+    const long dy = (rect.top + rect.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom);
+    std::printf("%s\n", Utf8(TextOf(box)).c_str());
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      const std::wstring text = TextOf(child);
+      if (!text.empty()) std::printf("%s\n", Utf8(text).c_str());
+    }
+    std::printf("%s\n", dx / 2 == 0 && dy / 2 == 0 ? "centred" : "off centre");
+  } else if (command == "title") {
+    std::printf("%s\n", Utf8(TextOf(GetWindow(main, GW_OWNER))).c_str());
+  } else if (command == "separator" && argc == 3) {
+    // The test hook: the separator that the next reload reads.
+    COPYDATASTRUCT data{0x44534550, static_cast<DWORD>(std::strlen(argv[2])), argv[2]};
+    if (SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
+      return Fail("the program takes no separator from tests");
+    }
+  } else if (command == "settingchange") {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+  } else if (command == "taskbarcreated") {
+    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  } else if (command == "close") {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  } else if (command == "endsession") {
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                        &agreed);
+    if (agreed == 0) return Fail("the program did not agree to end the session");
+    PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  } else {
+    return Fail("unknown command");
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

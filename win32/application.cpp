@@ -1,0 +1,164 @@
+#include "application.h"
+
+#include <string_view>
+
+#include "application_title.h"
+#include "number_format.h"
+#include "system_locale.h"
+#include "text.h"
+
+namespace dunmere {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TApplication";
+
+#ifdef DUNMERE_TEST_HOOKS
+// Tests only: wine keeps a running process's locale, so a test that changes
+// the user's decimal separator hands the new one over by WM_COPYDATA before
+// it broadcasts the settings change. The next reload reads it.
+constexpr ULONG_PTR kSeparatorForTests = 0x44534550;  // "DSEP"
+std::string separatorForTests;
+#endif
+
+std::u16string ToLowerByUserLocale(std::u16string_view text) {
+  const std::wstring source(text.begin(), text.end());
+  std::wstring lower(source.size(), L'\0');
+  const int size = static_cast<int>(source.size());
+  if (size > 0 && LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_LOWERCASE, source.data(), size,
+                                lower.data(), size, nullptr, nullptr, 0) != size) {
+    lower = source;
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(size));
+  }
+  return std::u16string(lower.begin(), lower.end());
+}
+
+std::wstring ProgramFilePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+UINT TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+void TApplication::ReloadNumberFormat() {
+#ifdef DUNMERE_TEST_HOOKS
+  if (!separatorForTests.empty()) {
+    LoadNumberFormatSettings(separatorForTests);
+    return;
+  }
+#endif
+  LoadSystemNumberFormatSettings();
+}
+
+bool HandleSettingsMessage(UINT message, WPARAM, LPARAM lParam) {
+#ifdef DUNMERE_TEST_HOOKS
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data == nullptr || data->dwData != kSeparatorForTests) return false;
+    separatorForTests.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return true;
+  }
+#else
+  (void)lParam;
+#endif
+  if (message != WM_SETTINGCHANGE && message != TaskbarCreatedMessage()) return false;
+  TApplication::ReloadNumberFormat();
+  return true;
+}
+
+TApplication::TApplication(HINSTANCE instance) {
+  Application = this;
+  const std::wstring path = ProgramFilePath();
+  const std::u16string title = ApplicationTitle(
+      std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()),
+      ToLowerByUserLocale);
+  title_.assign(title.begin(), title.end());
+  icon_ = LoadIconW(instance, L"MAINICON");
+  ReloadNumberFormat();
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = icon_;
+  windowClass.hIconSm = icon_;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);
+  // A window without size: only its taskbar entry shows.
+  window_ = CreateWindowExW(0, kClassName, title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, instance, nullptr);
+}
+
+void TApplication::Run(int showMode) {
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  switch (showMode) {
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      ShowWindow(window_, SW_SHOWMINNOACTIVE);
+      break;
+    case SW_SHOWMAXIMIZED:
+      ShowWindow(mainWindow_, SW_SHOWMAXIMIZED);
+      break;
+    default:
+      ShowWindow(mainWindow_, SW_SHOWNORMAL);
+      break;
+  }
+}
+
+void TApplication::Minimize() {
+  ShowWindow(mainWindow_, SW_HIDE);
+  ShowWindow(window_, SW_MINIMIZE);
+}
+
+void TApplication::ShowFailure(const std::wstring& message) const {
+  MessageBoxW(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
+              title_.empty() ? L" " : title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HandleSettingsMessage(message, wParam, lParam)) return message == WM_COPYDATA;
+  TApplication* self = Application;
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // Restored from the taskbar entry: the main window shows again.
+      if (self != nullptr && (wParam & 0xFFF0) == SC_RESTORE) {
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        ShowWindow(self->mainWindow_, SW_SHOW);
+        SetForegroundWindow(self->mainWindow_);
+        return result;
+      }
+      break;
+    case WM_CLOSE:
+      // "Close" on the taskbar entry closes the main window, which ends the program.
+      if (self != nullptr && self->mainWindow_ != nullptr) {
+        PostMessageW(self->mainWindow_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam != 0) ExitProcess(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace dunmere

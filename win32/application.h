@@ -1,0 +1,59 @@
+// The application object: the hidden owner window that carries the one
+// taskbar entry with the application title and the program icon, the
+// user's number format kept current, and failures shown in an error box.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace dunmere {
+
+class TApplication {
+ public:
+  explicit TApplication(HINSTANCE instance);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Derived from the program file's name; captions the error box.
+  const std::wstring& Title() const { return title_; }
+  HWND hwnd() const { return window_; }
+  HICON Icon() const { return icon_; }
+
+  // The main window: shown and restored with the application.
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+
+  // Shows the main window in the start-up show mode: maximised, minimised
+  // to the taskbar entry without activation, or normally.
+  void Run(int showMode);
+
+  // Shrinks the whole application to its taskbar entry.
+  void Minimize();
+
+  // Shows a failure that escaped a handler; the program goes on.
+  void ShowFailure(const std::wstring& message) const;
+
+  // Reloads the number format settings; the next conversion uses them.
+  static void ReloadNumberFormat();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::wstring title_;
+  HICON icon_ = nullptr;
+  HWND window_ = nullptr;
+  HWND mainWindow_ = nullptr;
+};
+
+// The one application object, set while it exists.
+inline TApplication* Application = nullptr;
+
+// The registered message that the shell broadcasts when the taskbar is
+// created anew; it also reloads the number format.
+UINT TaskbarCreatedMessage();
+
+// Handles the settings messages that reach any of the program's top-level
+// windows; true when `message` was one of them.
+bool HandleSettingsMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace dunmere
