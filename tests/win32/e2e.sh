@@ -71,6 +71,24 @@ read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
 [[ "$outer_left $outer_top $outer_width $outer_height" == "490 332 425 268" ]] ||
   fail "the window's frame is $(probe window)"
 [[ $(probe window) != *scroll* ]] || fail "scroll bars at the designed size: $(probe window)"
+# At 96 dpi every control stands as the definition places it, the labels
+# inside their group boxes.
+designed='GroupBox2 224 8 177 169
+Label3 368 88 16 13
+Label4 368 40 12 13
+GroupBox1 16 8 177 169
+Label1 160 40 16 13
+Label2 160 88 12 13
+Edit1 32 32 121 28
+Edit2 32 80 121 28
+Button1 56 136 75 25
+Button2 120 192 75 25
+Edit3 240 32 121 28
+Edit4 240 80 121 28
+Button3 264 136 75 25
+Button4 224 192 75 25'
+[[ $(probe controls) == "$designed" ]] || fail "at 96 dpi the controls stand at
+$(probe controls)"
 expect texts "$(texts 1 39.37 10 0.254)"
 xdotool type --delay 40 '25.4'
 keys Tab Tab Return
@@ -160,6 +178,65 @@ ended "WM_CLOSE from another program"
 start
 probe endsession || fail "the end of the session"
 ended "the end of the session"
+
+# The scaling rule at 120 and 144 dpi: the window font follows the
+# resolution (−14 and −17 pixels, which the raster face shows 16 and 20
+# pixels high), every control the height H of "0" in it by H / 13, a
+# field's height follows its font; the window's own place and outer size
+# stay. The rectangles are worked out from the rule by hand; of a label,
+# whose size follows its caption, only the place.
+expected_at_120='GroupBox2 276 10 218 208
+Label3 453 108
+Label4 453 49
+GroupBox1 20 10 218 208
+Label1 197 49
+Label2 197 108
+Edit1 39 39 149 28
+Edit2 39 98 149 28
+Button1 69 167 92 31
+Button2 148 236 92 31
+Edit3 295 39 149 28
+Edit4 295 98 149 28
+Button3 325 167 92 31
+Button4 276 236 92 31'
+expected_at_144='GroupBox2 345 12 272 260
+Label3 567 135
+Label4 567 61
+GroupBox1 25 12 272 260
+Label1 247 61
+Label2 247 135
+Edit1 49 49 186 28
+Edit2 49 123 186 28
+Button1 86 209 116 39
+Button2 185 295 115 39
+Edit3 369 49 186 28
+Edit4 369 123 186 28
+Button3 406 209 116 39
+Button4 345 295 115 39'
+for dpi in 120 144; do
+  set_dpi "$dpi"
+  start
+  read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
+  [[ "$outer_left $outer_top $outer_width $outer_height" == "490 332 425 268" ]] ||
+    fail "at $dpi dpi the window's frame is $(probe window)"
+  controls=$(probe controls | awk '/^Label/ {print $1, $2, $3; next} {print}')
+  expected_name=expected_at_$dpi
+  [[ $controls == "${!expected_name}" ]] ||
+    fail "at $dpi dpi the controls stand at
+$controls"
+  probe close
+  ended "a close at $dpi dpi"
+done
+set_dpi 96
+
+# Started maximised (the show mode that "start /max" gives), the window
+# opens maximised.
+wine start /max "$(winepath -w "$program")"
+probe wait >/dev/null || fail "no main window when started maximised"
+for _ in $(seq 25); do [[ $(probe window) == *maximised* ]] && break; sleep 0.2; done
+[[ $(probe window) == *maximised* ]] || fail "not maximised: $(probe window)"
+probe close
+for _ in $(seq 50); do probe window >/dev/null 2>&1 || break; sleep 0.2; done
 
 # The application title comes from the program file's name.
 cp "$program" "$work/LENGTHS.EXE"

@@ -123,18 +123,13 @@ int main(int argc, char** argv) {
                 (style & WS_HSCROLL) ? " hscroll" : "", (style & WS_VSCROLL) ? " vscroll" : "",
                 IsZoomed(main) ? " maximised" : "", IsWindowEnabled(main) ? "" : " disabled");
   } else if (command == "controls") {
-    // Each control's place in the client area, its size and its font's height.
+    // Each control's place in the client area and its size.
     for (const auto& control : kControls) {
-      HWND child = Control(main, control.name);
       RECT rect{};
-      GetWindowRect(child, &rect);
+      GetWindowRect(Control(main, control.name), &rect);
       MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
-      LOGFONTW font{};
-      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof font,
-                 &font);
-      std::printf("%s %ld %ld %ld %ld %ld %s\n", control.name, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, font.lfHeight,
-                  Utf8(font.lfFaceName).c_str());
+      std::printf("%s %ld %ld %ld %ld\n", control.name, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
     }
   } else if (command == "about") {
     HWND box = AboutBox(main);
