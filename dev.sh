@@ -4,7 +4,10 @@
 #
 #   ./dev.sh run       build and start the program
 #   ./dev.sh test      build and run the whole test suite through ctest
-#   ./dev.sh package   build and make the Debian package, checked by lintian
+#   ./dev.sh test STAGE...   only these stages of it: asan fuzz no-int128
+#                      aarch64 s390x i686 windows release
+#   ./dev.sh package   build and make the Debian package, checked by lintian,
+#                      and the Windows installer and portable zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,13 +24,14 @@ packages=(
   python3-pyatspi at-spi2-core dbus
 )
 # Stages that are skipped, with a line that says so, where these are missing:
-# fuzzing (clang), the engine on other processors and on Windows (cross
-# compilers, their emulators, the C library's locale sources), and the
-# command-line benchmark's peer (GNU units).
+# fuzzing (clang), the engine on other processors and the programs on
+# Windows (cross compilers, their emulators, the C library's locale
+# sources), the Windows installer (NSIS), and the command-line benchmark's
+# peer (GNU units).
 optional_packages=(
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-  qemu-user-static wine wine64 locales units
+  qemu-user-static wine wine64 locales units nsis
 )
 
 # apt-get as root: directly, or through sudo with the environment it needs.
@@ -122,7 +126,11 @@ cross_test() {
       return 0
     fi
   done
-  echo "== The engine and dunmere-convert built for $target, tested under its emulator"
+  if [[ $target == *mingw* ]]; then
+    echo "== dunmere.exe, dunmere-convert, the engine and the installer built for Windows, tested under wine"
+  else
+    echo "== The engine and dunmere-convert built for $target, tested under its emulator"
+  fi
   build "build-$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
     -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF
   # wine keeps its Windows installation in a folder of the build's own,
@@ -149,28 +157,47 @@ case "${1:-}" in
     echo "$PWD/build/dunmere-screenshot.png"
     ;;
   test)
+    shift
+    stages=("$@")
+    ((${#stages[@]} > 0)) || stages=(asan fuzz no-int128 aarch64 s390x i686 windows release)
     install_missing
-    echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 run_ctest build-asan
-    if command -v clang++ >/dev/null; then
-      echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
-      CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
-        -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
-      run_ctest build-fuzz
-    else
-      echo "== Skipped: fuzzing (clang++ is not installed)"
-    fi
-    echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
-    build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
-    run_ctest build-no-int128
-    cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static
-    cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static
-    cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static
-    cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine
-    echo "== The whole suite"
-    build build
-    run_ctest build
+    for stage in "${stages[@]}"; do
+      case $stage in
+        asan)
+          echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+          build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
+          LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 run_ctest build-asan
+          ;;
+        fuzz)
+          if command -v clang++ >/dev/null; then
+            echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
+            CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
+              -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+            run_ctest build-fuzz
+          else
+            echo "== Skipped: fuzzing (clang++ is not installed)"
+          fi
+          ;;
+        no-int128)
+          echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
+          build build-no-int128 -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
+          run_ctest build-no-int128
+          ;;
+        aarch64) cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static ;;
+        s390x) cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static ;;
+        i686) cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static ;;
+        windows) cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine ;;
+        release)
+          echo "== The whole suite"
+          build build
+          run_ctest build
+          ;;
+        *)
+          echo "dev.sh: unknown stage $stage (asan fuzz no-int128 aarch64 s390x i686 windows release)" >&2
+          exit 2
+          ;;
+      esac
+    done
     ;;
   package)
     install_missing
@@ -179,9 +206,17 @@ case "${1:-}" in
     deb=$(ls "$PWD"/build/dunmere_*_*.deb)
     lintian --fail-on error,warning "$deb"
     echo "$deb"
+    # For Windows: the installer and the portable zip, from the cross build.
+    if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+      build build-x86_64-w64-mingw32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
+        -DDUNMERE_GUI=OFF -DDUNMERE_BUILD_BENCH=OFF >/dev/null
+      ls "$PWD"/build-x86_64-w64-mingw32/dunmere-*-setup.exe "$PWD"/build-x86_64-w64-mingw32/dunmere-*-windows-x86_64.zip
+    else
+      echo "Not made: the Windows installer and zip (x86_64-w64-mingw32-g++-posix is not installed)"
+    fi
     ;;
   *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test [STAGE...]|package" >&2
     exit 2
     ;;
 esac
