@@ -95,6 +95,24 @@ keys Tab Tab Return
 expect texts "$(texts 25.4 1000 10 0.254)"
 expect focus Button1
 
+# A click in a field puts the caret there and selects nothing; a click on
+# a button presses it.
+click() { xdotool mousemove --sync $(probe centre "$1") click 1; sleep 0.2; }
+click Edit3
+xdotool type --delay 40 '0'
+click Button3
+expect texts "$(texts 25.4 1000 100 2.54)"
+expect focus Button3
+# The output fields take typing as the input fields do.
+for field in Edit3:10 Edit4:0.254; do
+  click "${field%%:*}"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 40 "${field#*:}"
+done
+click Button1
+expect texts "$(texts 25.4 1000 10 0.254)"
+expect focus Button1
+
 # The tab ring, forward and back; the arrow keys along the window's own
 # controls, group boxes included.
 for next in Button2 Edit3 Edit4 Button3 Button4 Edit1 Edit2 Button1; do
@@ -244,5 +262,11 @@ start "$work/LENGTHS.EXE"
 expect title Lengths
 probe close
 ended "a close"
+
+# Without a display the program says so and ends with 2, without waiting.
+status=0
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 wine "$program" 2>&1) || status=$?
+[[ $status -eq 2 && $message == *"the window cannot be created"* ]] ||
+  fail "without a display: exit code $status, '$message'"
 
 echo "passed"

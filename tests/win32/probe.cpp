@@ -4,7 +4,7 @@
 // session, a close). The end-to-end test drives the window with real X
 // input and asks this probe what came of it.
 //
-//   probe wait | texts | focus | window | controls | about | title | state
+//   probe wait | texts | focus | window | controls | centre NAME | about | title
 //   probe separator TEXT | settingchange | taskbarcreated | close | endsession
 #include <windows.h>
 
@@ -131,6 +131,11 @@ int main(int argc, char** argv) {
       std::printf("%s %ld %ld %ld %ld\n", control.name, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top);
     }
+  } else if (command == "centre" && argc == 3) {
+    // Where on the screen a control's centre is, for a real click.
+    RECT rect{};
+    if (!GetWindowRect(Control(main, argv[2]), &rect)) return Fail("no such control");
+    std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   } else if (command == "about") {
     HWND box = AboutBox(main);
     if (box == nullptr) return Fail("no about box");
