@@ -37,28 +37,39 @@ HFONT DefinitionFont(int height, bool bold) {
                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
-// The size of `text` in `font` on the screen.
-SIZE TextSize(HFONT font, const wchar_t* text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
-  return size;
-}
+// Measures texts in fonts on the screen, through one device context.
+class ScreenMeasure {
+ public:
+  ScreenMeasure() : dc_(GetDC(nullptr)), font_(GetCurrentObject(dc_, OBJ_FONT)) {}
+  ~ScreenMeasure() {
+    SelectObject(dc_, font_);
+    ReleaseDC(nullptr, dc_);
+  }
+  ScreenMeasure(const ScreenMeasure&) = delete;
+  ScreenMeasure& operator=(const ScreenMeasure&) = delete;
 
-// A one-line field's height follows its font: the font's height and room
-// for the sunken border.
-int EditHeight(HFONT font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
-  return metrics.tmHeight + 8 * GetSystemMetrics(SM_CYBORDER);
-}
+  int PixelsPerInch() const { return GetDeviceCaps(dc_, LOGPIXELSY); }
+
+  SIZE TextSize(HFONT font, const wchar_t* text) const {
+    SelectObject(dc_, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, text, static_cast<int>(wcslen(text)), &size);
+    return size;
+  }
+
+  // A one-line field's height follows its font: the font's height and room
+  // for the sunken border.
+  int EditHeight(HFONT font) const {
+    SelectObject(dc_, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    return metrics.tmHeight + 8 * GetSystemMetrics(SM_CYBORDER);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ font_;  // the context's own, put back before it is released
+};
 
 void ShowTip(HWND edit, const wchar_t* text) {
   EDITBALLOONTIP tip{sizeof tip, L"", text, TTI_NONE};
@@ -119,12 +130,12 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   skyBlueBrush_ = CreateSolidBrush(RGB(kSkyBlue >> 16, (kSkyBlue >> 8) & 0xFF, kSkyBlue & 0xFF));
 
   // The designed place and outer size, frame and title bar included, at
-  // every resolution; the window is not moved onto the screen.
+  // every resolution; the window is not moved onto the screen. The scroll
+  // bars come with SetScrollInfo, when they are needed.
   const std::wstring caption = Widen(kForm1Window.caption);
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, caption.c_str(),
-                            WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, kForm1Window.left,
-                            kForm1Window.top, kForm1Window.width, kForm1Window.height, owner,
-                            nullptr, instance, this);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
+                            kForm1Window.left, kForm1Window.top, kForm1Window.width,
+                            kForm1Window.height, owner, nullptr, instance, this);
   if (window_ == nullptr) return;
   CreateControls();
   UpdateScrollBars();
@@ -136,11 +147,10 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
 void TForm1::CreateControls() {
   // Fit the definition to the screen: the window font follows the screen's
   // resolution; everything else follows the height of "0" in that font.
-  HDC screen = GetDC(nullptr);
-  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const ScreenMeasure screen;
+  const int pixelsPerInch = screen.PixelsPerInch();
   fonts_[0] = DefinitionFont(WindowFontHeightFor(kForm1Window.fontHeight, pixelsPerInch), false);
-  const int textHeight = TextSize(fonts_[0], L"0").cy;
+  const int textHeight = screen.TextSize(fonts_[0], L"0").cy;
   const bool scaled = textHeight != kDesignedTextHeight;
   const auto ownFont = [&](const OwnFont& font) {
     return DefinitionFont(
@@ -150,12 +160,13 @@ void TForm1::CreateControls() {
   fonts_[2] = ownFont(kButtonFont);
 
   const auto& controls = kForm1Controls<TForm1>;
+  // The places: the labels stand in their group boxes, which come before
+  // them in the definition; here in window coordinates.
   std::vector<ControlRect> rects(controls.size());
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlDefinition<TForm1>& control = controls[i];
     ControlRect rect{control.left, control.top, control.width, control.height};
     if (scaled) rect = ScaleRect(rect, textHeight);
-    // The labels stand in their group boxes: in window coordinates here.
     for (std::size_t j = 0; j < i; ++j) {
       if (std::string_view(controls[j].name) == control.parent) {
         rect.left += rects[j].left;
@@ -163,7 +174,27 @@ void TForm1::CreateControls() {
       }
     }
     rects[i] = rect;
+  }
 
+  // The dialog manager walks the controls in their z-order, which is the
+  // order of creation: the labels first, then the window's own controls by
+  // tab order (group boxes among them, which Tab skips as they are no tab
+  // stops, and the arrow keys do not).
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].kind == ControlKind::Label) order.push_back(i);
+  }
+  const std::size_t labels = order.size();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (std::string_view(controls[i].parent) == "Form1") order.push_back(i);
+  }
+  std::stable_sort(
+      order.begin() + static_cast<std::ptrdiff_t>(labels), order.end(),
+      [&](std::size_t a, std::size_t b) { return controls[a].tabOrder < controls[b].tabOrder; });
+
+  for (std::size_t i : order) {
+    const ControlDefinition<TForm1>& control = controls[i];
+    ControlRect rect = rects[i];
     HFONT font = control.font.height == 0                   ? fonts_[0]
                  : control.font.height == kFieldFont.height ? fonts_[1]
                                                             : fonts_[2];
@@ -178,7 +209,7 @@ void TForm1::CreateControls() {
       case ControlKind::Label: {
         windowClass = L"STATIC";
         style |= SS_LEFT | SS_NOPREFIX;
-        const SIZE size = TextSize(font, text.c_str());  // its size follows its caption
+        const SIZE size = screen.TextSize(font, text.c_str());  // its size follows its caption
         rect.width = size.cx;
         rect.height = size.cy;
         break;
@@ -187,7 +218,7 @@ void TForm1::CreateControls() {
         windowClass = L"EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL;
         extendedStyle = WS_EX_CLIENTEDGE;
-        rect.height = EditHeight(font);
+        rect.height = screen.EditHeight(font);
         break;
       case ControlKind::Button:
         style |= WS_TABSTOP | BS_PUSHBUTTON;
@@ -205,29 +236,10 @@ void TForm1::CreateControls() {
     for (const auto& [name, member] : kControlMembers) {
       if (std::string_view(name) == control.name) this->*member = child;
     }
+    if (control.kind != ControlKind::Label) arrowPath_.push_back(child);
     extentRight_ = std::max(extentRight_, rect.left + rect.width);
     extentBottom_ = std::max(extentBottom_, rect.top + rect.height);
   }
-
-  // The dialog manager walks the controls in their z-order: the window's
-  // own controls by tab order (group boxes among them, which Tab skips as
-  // they are no tab stops), the labels before them.
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i].kind == ControlKind::Label) order.push_back(i);
-  }
-  std::vector<std::size_t> own;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (std::string_view(controls[i].parent) == "Form1") own.push_back(i);
-  }
-  std::ranges::stable_sort(own, {}, [&](std::size_t i) { return controls[i].tabOrder; });
-  order.insert(order.end(), own.begin(), own.end());
-  for (std::size_t i : order) {
-    HWND child = GetDlgItem(window_, kFirstControlId + static_cast<int>(i));
-    SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  for (std::size_t i : own)
-    arrowPath_.push_back(GetDlgItem(window_, kFirstControlId + static_cast<int>(i)));
 }
 
 bool TForm1::PreTranslate(const MSG& message) {

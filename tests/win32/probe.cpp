@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
       RECT rect{};
       GetWindowRect(Control(main, control.name), &rect);
       MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
-      std::printf("%s %ld %ld %ld %ld\n", control.name, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top);
+      std::printf("%s %ld %ld %ld %ld\n", control.name, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top);
     }
   } else if (command == "centre" && argc == 3) {
     // Where on the screen a control's centre is, for a real click.

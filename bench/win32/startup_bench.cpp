@@ -1,0 +1,133 @@
+// Start-up of dunmere.exe against a minimal Win32 window, measured the way
+// a user meets it: from CreateProcess until the program's first visible
+// top-level window is shown and its thread waits for input; then the
+// process's peak working set. The two programs are started in turn, each
+// run closed by WM_CLOSE, and the medians compared.
+//
+//   startup_bench DUNMERE.exe MINIMAL.exe [RUNS]
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  double milliseconds;
+  double peakKib;
+};
+
+struct Search {
+  DWORD process;
+  HWND window;
+};
+
+HWND VisibleWindowOf(DWORD process) {
+  Search search{process, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        if (owner == search->process && IsWindowVisible(window) && rect.right - rect.left > 100) {
+          search->window = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.window;
+}
+
+bool Measure(const std::wstring& program, Run& run) {
+  LARGE_INTEGER frequency, start, shown;
+  QueryPerformanceFrequency(&frequency);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    std::fprintf(stderr, "startup_bench: cannot start %ls\n", program.c_str());
+    return false;
+  }
+  WaitForInputIdle(process.hProcess, 20000);
+  HWND window = nullptr;
+  for (int i = 0; i < 20000 && window == nullptr; ++i) {
+    window = VisibleWindowOf(process.dwProcessId);
+    if (window == nullptr) Sleep(1);
+  }
+  QueryPerformanceCounter(&shown);
+  // Let the first paint finish before reading the memory.
+  Sleep(300);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+  if (window != nullptr) PostMessageW(window, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (window == nullptr || !ended) {
+    std::fprintf(stderr, "startup_bench: %ls showed no window or did not end\n", program.c_str());
+    return false;
+  }
+  run.milliseconds = 1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
+                     static_cast<double>(frequency.QuadPart);
+  run.peakKib = static_cast<double>(memory.PeakWorkingSetSize) / 1024.0;
+  return true;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::wstring Wide(const char* text) {
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0)),
+                    L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
+  wide.pop_back();
+  return wide;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: startup_bench DUNMERE.exe MINIMAL.exe [RUNS]\n");
+    return 2;
+  }
+  const std::wstring programs[2] = {Wide(argv[1]), Wide(argv[2])};
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+  std::vector<double> times[2], peaks[2];
+  Run run{};
+  // One run of each first, unmeasured: wine's own start-up caches.
+  for (const auto& program : programs) {
+    if (!Measure(program, run)) return 1;
+  }
+  for (int i = 0; i < runs; ++i) {
+    for (int p = 0; p < 2; ++p) {
+      if (!Measure(programs[p], run)) return 1;
+      times[p].push_back(run.milliseconds);
+      peaks[p].push_back(run.peakKib);
+    }
+  }
+  const double time[2] = {Median(times[0]), Median(times[1])};
+  const double peak[2] = {Median(peaks[0]), Median(peaks[1])};
+  std::printf("start-up until the window shows, median of %d alternating runs:\n", runs);
+  std::printf("  dunmere.exe %8.1f ms   minimal window %8.1f ms   ratio %.3f\n", time[0], time[1],
+              time[0] / time[1]);
+  std::printf("peak working set, median:\n");
+  std::printf("  dunmere.exe %8.0f KiB  minimal window %8.0f KiB  ratio %.3f\n", peak[0], peak[1],
+              peak[0] / peak[1]);
+  return 0;
+}
