@@ -31,6 +31,13 @@ constexpr std::pair<const char*, HWND TForm1::*> kControlMembers[] = {
     {"Label4", &TForm1::Label4},       {"Button4", &TForm1::Button4},
 };
 
+const char* AccessibleNameOf(std::string_view control) {
+  for (const AccessibleText& text : kForm1Accessibility) {
+    if (control == text.control) return text.name;
+  }
+  return "";
+}
+
 HFONT DefinitionFont(int height, bool bold) {
   return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -223,6 +230,14 @@ void TForm1::CreateControls() {
       case ControlKind::Button:
         style |= WS_TABSTOP | BS_PUSHBUTTON;
         break;
+    }
+    if (control.kind == ControlKind::Edit) {
+      // A screen reader names a field by the label just before it in the
+      // z-order; the visible ones ("mm", "mil") stand after the fields, so
+      // each field gets a label of its own that does not show.
+      CreateWindowExW(0, L"STATIC", Widen(AccessibleNameOf(control.name)).c_str(),
+                      WS_CHILD | SS_LEFT | SS_NOPREFIX, rect.left, rect.top, 0, 0, window_, nullptr,
+                      instance_, nullptr);
     }
     HWND child = CreateWindowExW(extendedStyle, windowClass, text.c_str(), style, rect.left,
                                  rect.top, rect.width, rect.height, window_,

@@ -90,6 +90,9 @@ Button4 224 192 75 25'
 [[ $(probe controls) == "$designed" ]] || fail "at 96 dpi the controls stand at
 $(probe controls)"
 expect texts "$(texts 1 39.37 10 0.254)"
+# Each field has an accessible name of its own.
+expect names "$(texts 'Edit1 millimetres to convert' 'Edit2 result in mils' \
+  'Edit3 mils to convert' 'Edit4 result in millimetres')"
 xdotool type --delay 40 '25.4'
 keys Tab Tab Return
 expect texts "$(texts 25.4 1000 10 0.254)"

@@ -4,7 +4,7 @@
 // session, a close). The end-to-end test drives the window with real X
 // input and asks this probe what came of it.
 //
-//   probe wait | texts | focus | window | controls | centre NAME | about | title
+//   probe wait | texts | focus | names | window | controls | centre NAME | about | title
 //   probe separator TEXT | settingchange | taskbarcreated | close | endsession
 #include <windows.h>
 
@@ -136,6 +136,18 @@ int main(int argc, char** argv) {
     RECT rect{};
     if (!GetWindowRect(Control(main, argv[2]), &rect)) return Fail("no such control");
     std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  } else if (command == "names") {
+    // The accessible name of each field: the text of the label just before
+    // it in the z-order, which Windows's accessibility reads for it.
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+      HWND label = GetWindow(Control(main, name), GW_HWNDPREV);
+      wchar_t windowClass[16] = {};
+      GetClassNameW(label, windowClass, 16);
+      std::printf("%s %s%s\n", name, Utf8(TextOf(label)).c_str(),
+                  lstrcmpiW(windowClass, L"STATIC") != 0 ? " (no label)"
+                  : IsWindowVisible(label)               ? " (shown)"
+                                                         : "");
+    }
   } else if (command == "about") {
     HWND box = AboutBox(main);
     if (box == nullptr) return Fail("no about box");
