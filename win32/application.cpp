@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "application_title.h"
 #include "number_format.h"
@@ -18,6 +20,9 @@ constexpr wchar_t kClassName[] = L"TApplication";
 // it broadcasts the settings change. The next reload reads it.
 constexpr ULONG_PTR kSeparatorForTests = 0x44534550;  // "DSEP"
 std::string separatorForTests;
+// Tests only: the next click handler fails, as an unforeseen failure would.
+constexpr ULONG_PTR kFailureForTests = 0x4446414C;  // "DFAL"
+bool failureForTests = false;
 #endif
 
 std::u16string ToLowerByUserLocale(std::u16string_view text) {
@@ -65,6 +70,10 @@ bool HandleSettingsMessage(UINT message, WPARAM, LPARAM lParam) {
 #ifdef DUNMERE_TEST_HOOKS
   if (message == WM_COPYDATA) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data != nullptr && data->dwData == kFailureForTests) {
+      failureForTests = true;
+      return true;
+    }
     if (data == nullptr || data->dwData != kSeparatorForTests) return false;
     separatorForTests.assign(static_cast<const char*>(data->lpData), data->cbData);
     return true;
@@ -118,6 +127,12 @@ void TApplication::Run(int showMode) {
       ShowWindow(mainWindow_, SW_SHOWNORMAL);
       break;
   }
+}
+
+void TApplication::BeforeHandler() {
+#ifdef DUNMERE_TEST_HOOKS
+  if (std::exchange(failureForTests, false)) throw std::runtime_error("A failure made by a test");
+#endif
 }
 
 void TApplication::Minimize() {

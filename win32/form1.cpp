@@ -351,6 +351,7 @@ void TForm1::OnCommand(int id, int code) {
   if (code != BN_CLICKED || control.onClick == nullptr) return;
   // A failure that escapes a handler is shown; the program goes on.
   try {
+    TApplication::BeforeHandler();
     (this->*control.onClick)();
   } catch (const std::exception& failure) {
     if (Application != nullptr) Application->ShowFailure(Widen(failure.what()));

@@ -172,11 +172,22 @@ expect texts "$(texts 2.54 100 100 2.54)"
 keys Right Right
 expect focus Button2
 keys Return
-expect about "$(texts Information OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
+expect box "$(texts Information OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
 [[ $(probe window) == *disabled* ]] || fail "the main window takes input while the about box is open"
 keys Escape
-for _ in $(seq 25); do probe about >/dev/null 2>&1 || break; sleep 0.2; done
+for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
 expect focus Button2
+
+# A failure that escapes a handler shows in an error box captioned with the
+# application title; the program goes on.
+probe fail >/dev/null || fail "failure hook"
+keys Return
+expect box "$(texts dunmere_test_hooks OK 'A failure made by a test' centred)"
+keys Return
+for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
+keys Left Left Return
+expect focus Button1
+expect texts "$(texts 2.54 100 100 2.54)"
 
 # Scroll bars when the window is smaller than its controls.
 xdotool windowsize --sync "$window" 300 150 2>/dev/null || true
@@ -184,7 +195,7 @@ for _ in $(seq 25); do [[ $(probe window) == *hscroll*vscroll* ]] && break; slee
 [[ $(probe window) == *hscroll*vscroll* ]] || fail "no scroll bars in a small window: $(probe window)"
 
 # "ciao" by Space ends the program with 0.
-keys Tab Tab Tab Tab
+keys Tab Tab Tab Tab Tab
 expect focus Button4
 keys space
 ended '"ciao"'

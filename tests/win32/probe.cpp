@@ -4,8 +4,8 @@
 // session, a close). The end-to-end test drives the window with real X
 // input and asks this probe what came of it.
 //
-//   probe wait | texts | focus | names | window | controls | centre NAME | about | title
-//   probe separator TEXT | settingchange | taskbarcreated | close | endsession
+//   probe wait | texts | focus | names | window | controls | centre NAME | box | title
+//   probe separator TEXT | fail | settingchange | taskbarcreated | close | endsession
 #include <windows.h>
 
 #include <cstdio>
@@ -65,8 +65,8 @@ struct OwnedSearch {
   HWND found;
 };
 
-// The about box: a top-level window of the same process owned by the main window.
-HWND AboutBox(HWND main) {
+// A message box (the about box, the error box): a window owned by the main window.
+HWND MessageBoxOf(HWND main) {
   OwnedSearch search{main, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
@@ -148,9 +148,9 @@ int main(int argc, char** argv) {
                   : IsWindowVisible(label)               ? " (shown)"
                                                          : "");
     }
-  } else if (command == "about") {
-    HWND box = AboutBox(main);
-    if (box == nullptr) return Fail("no about box");
+  } else if (command == "box") {
+    HWND box = MessageBoxOf(main);
+    if (box == nullptr) return Fail("no message box");
     RECT rect{};
     GetWindowRect(box, &rect);
     MONITORINFO monitor{};
@@ -172,6 +172,12 @@ int main(int argc, char** argv) {
     COPYDATASTRUCT data{0x44534550, static_cast<DWORD>(std::strlen(argv[2])), argv[2]};
     if (SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no separator from tests");
+    }
+  } else if (command == "fail") {
+    // The test hook: the next click handler fails.
+    COPYDATASTRUCT data{0x4446414C, 0, nullptr};
+    if (SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
+      return Fail("the program takes no failure from tests");
     }
   } else if (command == "settingchange") {
     DWORD_PTR result = 0;
