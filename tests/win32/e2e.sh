@@ -270,6 +270,20 @@ for _ in $(seq 25); do [[ $(probe window) == *maximised* ]] && break; sleep 0.2;
 probe close
 for _ in $(seq 50); do probe window >/dev/null 2>&1 || break; sleep 0.2; done
 
+# Started minimised without activation, only the taskbar entry shows,
+# until the user restores it there; the minimise box shrinks the whole
+# application to it again.
+wine start /min "$(winepath -w "$program")"
+expect application "minimised, main window hidden"
+probe restore
+expect application "normal, main window shown"
+probe minimise
+expect application "minimised, main window hidden"
+probe restore
+expect application "normal, main window shown"
+probe close
+for _ in $(seq 50); do probe window >/dev/null 2>&1 || break; sleep 0.2; done
+
 # The application title comes from the program file's name.
 cp "$program" "$work/LENGTHS.EXE"
 start "$work/LENGTHS.EXE"

@@ -5,6 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
+//   probe application | restore | minimise
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | endsession
 #include <windows.h>
 
@@ -91,6 +92,23 @@ int Fail(const char* message) {
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage: probe COMMAND");
   const std::string_view command = argv[1];
+  if (command == "application") {
+    // The application's window, which carries the taskbar entry, and
+    // whether the main window shows.
+    HWND application = FindWindowW(L"TApplication", nullptr);
+    if (application == nullptr) return Fail("no application window");
+    HWND main = MainWindow();
+    std::printf("%s, main window %s\n", IsIconic(application) ? "minimised" : "normal",
+                main != nullptr && IsWindowVisible(main) ? "shown" : "hidden");
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (command == "restore" || command == "minimise") {
+    // What the taskbar entry and the minimise box send.
+    HWND target = command == "restore" ? FindWindowW(L"TApplication", nullptr) : MainWindow();
+    if (target == nullptr) return Fail("no window");
+    PostMessageW(target, WM_SYSCOMMAND, command == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
+    return 0;
+  }
   if (command == "wait") {
     for (int i = 0; i < 300; ++i) {
       if (HWND window = MainWindow(); window != nullptr && IsWindowVisible(window)) return 0;
