@@ -15,6 +15,7 @@
 
 #include "about_box.h"
 #include "edit_field_guard.h"
+#include "field_controls.h"
 #include "form1_definition.h"
 #include "screen_scaling.h"
 
@@ -270,27 +271,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-QLineEdit* TForm1::EditFor(EditFields::Field field) const {
-  switch (field) {
-    case EditFields::Edit1:
-      return Edit1;
-    case EditFields::Edit2:
-      return Edit2;
-    case EditFields::Edit3:
-      return Edit3;
-    case EditFields::Edit4:
-      return Edit4;
-  }
-  return nullptr;
-}
-
 // Field texts are UTF-8: any character outside ASCII makes a text no number.
 std::string TForm1::Text(EditFields::Field field) const {
-  return EditFor(field)->text().toStdString();
+  return FieldControl(*this, field)->text().toStdString();
 }
 
 void TForm1::SetText(EditFields::Field field, std::string_view text) {
-  QLineEdit* edit = EditFor(field);
+  QLineEdit* edit = FieldControl(*this, field);
   edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   // A text wider than the field shows its beginning: the leading digits
   // and the decimal separator, not the tail of a long result.

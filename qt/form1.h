@@ -56,7 +56,6 @@ class TForm1 : public QWidget, public EditFields {
  private:
   void CreateControls(QWidget* page);
   void ArrangeFocus();
-  QLineEdit* EditFor(Field field) const;
   void FitOuterSize();
 
   QScrollArea* scrollArea_ = nullptr;

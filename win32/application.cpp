@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "application_title.h"
+#include "message_box.h"
 #include "number_format.h"
 #include "system_locale.h"
 #include "text.h"
@@ -141,8 +142,8 @@ void TApplication::Minimize() {
 }
 
 void TApplication::ShowFailure(const std::wstring& message) const {
-  MessageBoxW(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
-              title_.empty() ? L" " : title_.c_str(), MB_OK | MB_ICONERROR);
+  CentredMessageBox(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
+                    title_.empty() ? L" " : title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

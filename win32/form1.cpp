@@ -8,8 +8,10 @@
 
 #include "about_text.h"
 #include "application.h"
+#include "field_controls.h"
 #include "field_rules.h"
 #include "form1_definition.h"
+#include "message_box.h"
 #include "screen_scaling.h"
 #include "text.h"
 
@@ -442,24 +444,12 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefDlgProcW(window_, message, wParam, lParam);
 }
 
-HWND TForm1::EditFor(Field field) const {
-  switch (field) {
-    case EditFields::Edit1:
-      return Edit1;
-    case EditFields::Edit2:
-      return Edit2;
-    case EditFields::Edit3:
-      return Edit3;
-    case EditFields::Edit4:
-      return Edit4;
-  }
-  return nullptr;
+std::string TForm1::Text(Field field) const {
+  return Narrow(WindowText(FieldControl(*this, field)));
 }
 
-std::string TForm1::Text(Field field) const { return Narrow(WindowText(EditFor(field))); }
-
 void TForm1::SetText(Field field, std::string_view text) {
-  HWND edit = EditFor(field);
+  HWND edit = FieldControl(*this, field);
   SetWindowTextW(edit, Widen(text).c_str());
 }
 
@@ -468,7 +458,7 @@ void TForm1::Button3Click() { dunmere::Button3Click(*this); }
 void TForm1::Button2Click() {
   const std::wstring text = Widen(kAboutText);
   const std::wstring caption = Widen(kAboutCaption);
-  MessageBoxW(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+  CentredMessageBox(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 void TForm1::Button4Click() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 

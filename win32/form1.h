@@ -60,7 +60,6 @@ class TForm1 : public EditFields {
   void UpdateScrollBars();
   void Scroll(int bar, int request);
   void OnCommand(int id, int code);
-  HWND EditFor(Field field) const;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

@@ -182,7 +182,13 @@ int main(int argc, char** argv) {
       const std::wstring text = TextOf(child);
       if (!text.empty()) std::printf("%s\n", Utf8(text).c_str());
     }
-    std::printf("%s\n", dx / 2 == 0 && dy / 2 == 0 ? "centred" : "off centre");
+    if (dx / 2 == 0 && dy / 2 == 0) {
+      std::printf("centred\n");
+    } else {
+      std::printf("off centre: %ld %ld %ld %ld on %ld %ld %ld %ld\n", rect.left, rect.top,
+                  rect.right, rect.bottom, monitor.rcWork.left, monitor.rcWork.top,
+                  monitor.rcWork.right, monitor.rcWork.bottom);
+    }
   } else if (command == "title") {
     std::printf("%s\n", Utf8(TextOf(GetWindow(main, GW_OWNER))).c_str());
   } else if (command == "separator" && argc == 3) {

@@ -1,0 +1,44 @@
+#include "message_box.h"
+
+namespace dunmere {
+namespace {
+
+HHOOK hook = nullptr;
+HWND centreOn = nullptr;
+
+LRESULT CALLBACK OnActivate(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto box = reinterpret_cast<HWND>(wParam);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT rect{};
+    if (GetMonitorInfoW(MonitorFromWindow(centreOn, MONITOR_DEFAULTTONEAREST), &monitor) &&
+        GetWindowRect(box, &rect)) {
+      const RECT& work = monitor.rcWork;
+      const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+      SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Once is enough: the box's own windows come later.
+    UnhookWindowsHookEx(hook);
+    hook = nullptr;
+    return 0;
+  }
+  return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+int CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  centreOn = owner;
+  hook = SetWindowsHookExW(WH_CBT, OnActivate, nullptr, GetCurrentThreadId());
+  const int result = MessageBoxW(owner, text, caption, type);
+  if (hook != nullptr) {
+    UnhookWindowsHookEx(hook);
+    hook = nullptr;
+  }
+  return result;
+}
+
+}  // namespace dunmere
