@@ -143,7 +143,7 @@ void TApplication::Minimize() {
 
 void TApplication::ShowFailure(const std::wstring& message) const {
   CentredMessageBox(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
-                    title_.empty() ? L" " : title_.c_str(), MB_OK | MB_ICONERROR);
+                    title_.empty() ? L" " : title_.c_str(), BoxKind::Error);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -458,7 +458,7 @@ void TForm1::Button3Click() { dunmere::Button3Click(*this); }
 void TForm1::Button2Click() {
   const std::wstring text = Widen(kAboutText);
   const std::wstring caption = Widen(kAboutCaption);
-  CentredMessageBox(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+  CentredMessageBox(window_, text.c_str(), caption.c_str(), BoxKind::Information);
 }
 void TForm1::Button4Click() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 

@@ -30,15 +30,27 @@ LRESULT CALLBACK OnActivate(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+void CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, BoxKind kind) {
+  MSGBOXPARAMSW box{};
+  box.cbSize = sizeof box;
+  box.hwndOwner = owner;
+  box.lpszText = text;
+  box.lpszCaption = caption;
+  if (kind == BoxKind::Information) {
+    // The system's information icon, as a box's own icon: a box of the
+    // information kind would play the desktop's sound for it.
+    box.dwStyle = MB_OK | MB_USERICON;
+    box.lpszIcon = IDI_INFORMATION;
+  } else {
+    box.dwStyle = MB_OK | MB_ICONERROR;
+  }
   centreOn = owner;
   hook = SetWindowsHookExW(WH_CBT, OnActivate, nullptr, GetCurrentThreadId());
-  const int result = MessageBoxW(owner, text, caption, type);
+  MessageBoxIndirectW(&box);
   if (hook != nullptr) {
     UnhookWindowsHookEx(hook);
     hook = nullptr;
   }
-  return result;
 }
 
 }  // namespace dunmere

@@ -5,9 +5,14 @@
 
 namespace dunmere {
 
-// MessageBoxW, with the box placed in the centre of the work area of the
-// monitor that holds `owner` once it shows, whatever the window manager
-// (or wine's) made of its first place.
-int CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+enum class BoxKind {
+  Information,  // the information icon, opening without a sound
+  Error,        // the error icon, with the desktop's error sound
+};
+
+// A message box with one OK button, placed in the centre of the work area
+// of the monitor that holds `owner` once it shows, whatever the window
+// manager (or wine's) made of its first place. Returns when it is closed.
+void CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, BoxKind kind);
 
 }  // namespace dunmere

@@ -172,7 +172,7 @@ expect texts "$(texts 2.54 100 100 2.54)"
 keys Right Right
 expect focus Button2
 keys Return
-expect box "$(texts Information OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
+expect box "$(texts Information '(icon)' OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
 [[ $(probe window) == *disabled* ]] || fail "the main window takes input while the about box is open"
 keys Escape
 for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
@@ -182,7 +182,7 @@ expect focus Button2
 # application title; the program goes on.
 probe fail >/dev/null || fail "failure hook"
 keys Return
-expect box "$(texts dunmere_test_hooks OK 'A failure made by a test' centred)"
+expect box "$(texts dunmere_test_hooks '(icon)' OK 'A failure made by a test' centred)"
 keys Return
 for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
 keys Left Left Return

@@ -181,6 +181,13 @@ int main(int argc, char** argv) {
          child = GetWindow(child, GW_HWNDNEXT)) {
       const std::wstring text = TextOf(child);
       if (!text.empty()) std::printf("%s\n", Utf8(text).c_str());
+      wchar_t windowClass[16] = {};
+      GetClassNameW(child, windowClass, 16);
+      if (lstrcmpiW(windowClass, L"STATIC") == 0 &&
+          (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+          SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+        std::printf("(icon)\n");
+      }
     }
     if (dx / 2 == 0 && dy / 2 == 0) {
       std::printf("centred\n");
