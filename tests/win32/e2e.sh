@@ -208,10 +208,13 @@ start
 probe close
 ended "WM_CLOSE from another program"
 start
+probe menuclose
+ended '"Close" in the window menu'
+start
 probe endsession || fail "the end of the session"
 ended "the end of the session"
 
-# The scaling rule at 120 and 144 dpi: the window font follows the
+# The scaling rule at 120, 144 and 192 dpi: the window font follows the
 # resolution (−14 and −17 pixels, which the raster face shows 16 and 20
 # pixels high), every control the height H of "0" in it by H / 13, a
 # field's height follows its font; the window's own place and outer size
@@ -245,7 +248,10 @@ Edit3 369 49 186 28
 Edit4 369 123 186 28
 Button3 406 209 116 39
 Button4 345 295 115 39'
-for dpi in 120 144; do
+# At 192 dpi the window font (−22 pixels) is shown 20 pixels high, the
+# largest size of the raster face, as at 144 dpi.
+expected_at_192=$expected_at_144
+for dpi in 120 144 192; do
   set_dpi "$dpi"
   start
   read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"

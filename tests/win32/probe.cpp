@@ -6,7 +6,8 @@
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
 //   probe application | restore | minimise
-//   probe separator TEXT | fail | settingchange | taskbarcreated | close | endsession
+//   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
+//   probe endsession
 #include <windows.h>
 
 #include <cstdio>
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   } else if (command == "close") {
     PostMessageW(main, WM_CLOSE, 0, 0);
+  } else if (command == "menuclose") {
+    // "Close" in the window menu.
+    PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (command == "endsession") {
     DWORD_PTR agreed = 0;
     SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
