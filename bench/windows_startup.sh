@@ -9,5 +9,5 @@ build=build-x86_64-w64-mingw32
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
 echo "sizes: dunmere.exe $(stat -c %s $build/bin/dunmere.exe) bytes (stripped)," \
   "installer $(stat -c %s $build/dunmere-*-setup.exe) bytes"
-exec tools/with-xvfb.sh wine $build/bin/startup_bench.exe $build/bin/dunmere.exe \
-  $build/bin/minimal_window.exe "${1:-15}"
+exec tools/with-xvfb.sh wine $build/bin/win32_startup_bench.exe $build/bin/dunmere.exe \
+  $build/bin/win32_minimal_window.exe "${1:-15}"

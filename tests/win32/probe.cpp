@@ -1,5 +1,5 @@
 // Looks at a running dunmere.exe from outside, as another program on the
-// same desktop can: its windows, controls, texts, focus and fonts, and
+// same desktop can: its windows, controls, texts and focus, and
 // sends it what the system sends (settings changes, the end of the
 // session, a close). The end-to-end test drives the window with real X
 // input and asks this probe what came of it.

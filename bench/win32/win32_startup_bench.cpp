@@ -4,7 +4,7 @@
 // process's peak working set. The two programs are started in turn, each
 // run closed by WM_CLOSE, and the medians compared.
 //
-//   startup_bench DUNMERE.exe MINIMAL.exe [RUNS]
+//   win32_startup_bench DUNMERE.exe MINIMAL.exe [RUNS]
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
@@ -56,7 +56,7 @@ bool Measure(const std::wstring& program, Run& run) {
   QueryPerformanceCounter(&start);
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    std::fprintf(stderr, "startup_bench: cannot start %ls\n", program.c_str());
+    std::fprintf(stderr, "win32_startup_bench: cannot start %ls\n", program.c_str());
     return false;
   }
   WaitForInputIdle(process.hProcess, 20000);
@@ -77,7 +77,8 @@ bool Measure(const std::wstring& program, Run& run) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   if (window == nullptr || !ended) {
-    std::fprintf(stderr, "startup_bench: %ls showed no window or did not end\n", program.c_str());
+    std::fprintf(stderr, "win32_startup_bench: %ls showed no window or did not end\n",
+                 program.c_str());
     return false;
   }
   run.milliseconds = 1000.0 * static_cast<double>(shown.QuadPart - start.QuadPart) /
@@ -103,7 +104,7 @@ std::wstring Wide(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: startup_bench DUNMERE.exe MINIMAL.exe [RUNS]\n");
+    std::fprintf(stderr, "usage: win32_startup_bench DUNMERE.exe MINIMAL.exe [RUNS]\n");
     return 2;
   }
   const std::wstring programs[2] = {Wide(argv[1]), Wide(argv[2])};
