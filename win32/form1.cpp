@@ -118,6 +118,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
     Paste(edit);
     return 0;
   }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, EditProc, 0);
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
@@ -375,6 +376,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;  // still the window's after WM_NCDESTROY has let go of it
   if (HandleSettingsMessage(message, wParam, lParam)) return message == WM_COPYDATA;
   switch (message) {
     case WM_COMMAND:
@@ -441,7 +443,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefDlgProcW(window_, message, wParam, lParam);
+  return DefDlgProcW(window, message, wParam, lParam);
 }
 
 std::string TForm1::Text(Field field) const {
