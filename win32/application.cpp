@@ -8,7 +8,7 @@
 #include "message_box.h"
 #include "number_format.h"
 #include "system_locale.h"
-#include "text.h"
+#include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
@@ -50,14 +50,15 @@ std::wstring ProgramFilePath() {
   }
 }
 
-}  // namespace
-
+// The registered message that the shell broadcasts when the taskbar is
+// created anew.
 UINT TaskbarCreatedMessage() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
 }
 
-void TApplication::ReloadNumberFormat() {
+// Loads the number format settings; the next conversion uses them.
+void ReloadNumberFormat() {
 #ifdef DUNMERE_TEST_HOOKS
   if (!separatorForTests.empty()) {
     LoadNumberFormatSettings(separatorForTests);
@@ -67,25 +68,21 @@ void TApplication::ReloadNumberFormat() {
   LoadSystemNumberFormatSettings();
 }
 
-bool HandleSettingsMessage(UINT message, WPARAM, LPARAM lParam) {
 #ifdef DUNMERE_TEST_HOOKS
-  if (message == WM_COPYDATA) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data != nullptr && data->dwData == kFailureForTests) {
-      failureForTests = true;
-      return true;
-    }
-    if (data == nullptr || data->dwData != kSeparatorForTests) return false;
-    separatorForTests.assign(static_cast<const char*>(data->lpData), data->cbData);
+// Takes what a test hands over; false for data of any other kind.
+bool TakeFromTest(const COPYDATASTRUCT* data) {
+  if (data == nullptr) return false;
+  if (data->dwData == kFailureForTests) {
+    failureForTests = true;
     return true;
   }
-#else
-  (void)lParam;
-#endif
-  if (message != WM_SETTINGCHANGE && message != TaskbarCreatedMessage()) return false;
-  TApplication::ReloadNumberFormat();
+  if (data->dwData != kSeparatorForTests) return false;
+  separatorForTests.assign(static_cast<const char*>(data->lpData), data->cbData);
   return true;
 }
+#endif
+
+}  // namespace
 
 TApplication::TApplication(HINSTANCE instance) {
   Application = this;
@@ -147,7 +144,16 @@ void TApplication::ShowFailure(const std::wstring& message) const {
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleSettingsMessage(message, wParam, lParam)) return message == WM_COPYDATA;
+  // The settings-change broadcast and "TaskbarCreated" reach the
+  // application's window, as every top-level window's, and reload the
+  // number format once.
+  if (message == WM_SETTINGCHANGE || message == TaskbarCreatedMessage()) {
+    ReloadNumberFormat();
+    return 0;
+  }
+#ifdef DUNMERE_TEST_HOOKS
+  if (message == WM_COPYDATA) return TakeFromTest(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+#endif
   TApplication* self = Application;
   switch (message) {
     case WM_SYSCOMMAND:
@@ -166,7 +172,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
-    case WM_QUERYENDSESSION:
+    case WM_QUERYENDSESSION:  // the end of the session: agreed at once, and the program ends with 0
       return TRUE;
     case WM_ENDSESSION:
       if (wParam != 0) ExitProcess(0);

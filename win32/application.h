@@ -37,9 +37,6 @@ class TApplication {
   // Shows a failure that escaped a handler; the program goes on.
   void ShowFailure(const std::wstring& message) const;
 
-  // Reloads the number format settings; the next conversion uses them.
-  static void ReloadNumberFormat();
-
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -51,13 +48,5 @@ class TApplication {
 
 // The one application object, set while it exists.
 inline TApplication* Application = nullptr;
-
-// The registered message that the shell broadcasts when the taskbar is
-// created anew; it also reloads the number format.
-UINT TaskbarCreatedMessage();
-
-// Handles the settings messages that reach any of the program's top-level
-// windows; true when `message` was one of them.
-bool HandleSettingsMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace dunmere

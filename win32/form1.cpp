@@ -13,7 +13,7 @@
 #include "form1_definition.h"
 #include "message_box.h"
 #include "screen_scaling.h"
-#include "text.h"
+#include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
@@ -80,8 +80,13 @@ class ScreenMeasure {
   HGDIOBJ font_;  // the context's own, put back before it is released
 };
 
-void ShowTip(HWND edit, const wchar_t* text) {
-  EDITBALLOONTIP tip{sizeof tip, L"", text, TTI_NONE};
+// A colour of the definition (red, green, blue from the high byte down) as GDI takes it.
+constexpr COLORREF ColorRef(unsigned rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// Says, just below the field, why a typed or pasted text was not taken.
+void ShowTooLongTip(HWND edit) {
+  static const std::wstring message = Widen(kFieldTooLongMessage);
+  EDITBALLOONTIP tip{sizeof tip, L"", message.c_str(), TTI_NONE};
   SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
@@ -103,8 +108,7 @@ void Paste(HWND edit) {
         const std::wstring pasted(text);
         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
       } else {
-        static const std::wstring message = Widen(kFieldTooLongMessage);
-        ShowTip(edit, message.c_str());
+        ShowTooLongTip(edit);
       }
       GlobalUnlock(data);
     }
@@ -136,8 +140,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   windowClass.hbrBackground = GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT);
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
-  windowBrush_ = GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT);
-  skyBlueBrush_ = CreateSolidBrush(RGB(kSkyBlue >> 16, (kSkyBlue >> 8) & 0xFF, kSkyBlue & 0xFF));
+  skyBlueBrush_ = CreateSolidBrush(ColorRef(kSkyBlue));
 
   // The designed place and outer size, frame and title bar included, at
   // every resolution; the window is not moved onto the screen. The scroll
@@ -347,8 +350,7 @@ void TForm1::OnCommand(int id, int code) {
     return;  // Enter or Escape in a field
   const ControlDefinition<TForm1>& control = controls[static_cast<std::size_t>(index)];
   if (control.kind == ControlKind::Edit && code == EN_MAXTEXT) {
-    static const std::wstring message = Widen(kFieldTooLongMessage);
-    ShowTip(GetDlgItem(window_, id), message.c_str());
+    ShowTooLongTip(GetDlgItem(window_, id));
     return;
   }
   if (code != BN_CLICKED || control.onClick == nullptr) return;
@@ -377,7 +379,6 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_;  // still the window's after WM_NCDESTROY has let go of it
-  if (HandleSettingsMessage(message, wParam, lParam)) return message == WM_COPYDATA;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -393,20 +394,19 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<LRESULT>(windowBrush_);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
     case WM_CTLCOLORSTATIC: {  // labels and group boxes
       auto dc = reinterpret_cast<HDC>(wParam);
       SetBkColor(dc, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(windowBrush_);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
     }
     case WM_CTLCOLOREDIT: {
       auto edit = reinterpret_cast<HWND>(lParam);
       if (edit != Edit2 && edit != Edit4) break;
       auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, RGB(kSkyBlue >> 16, (kSkyBlue >> 8) & 0xFF, kSkyBlue & 0xFF));
-      SetTextColor(dc, RGB(kDesignedWindowText >> 16, (kDesignedWindowText >> 8) & 0xFF,
-                           kDesignedWindowText & 0xFF));
+      SetBkColor(dc, ColorRef(kSkyBlue));
+      SetTextColor(dc, ColorRef(kDesignedWindowText));
       return reinterpret_cast<LRESULT>(skyBlueBrush_);
     }
     case WM_SIZE:
@@ -426,11 +426,6 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(window_);
       return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    case WM_ENDSESSION:
-      if (wParam != 0) ExitProcess(0);
-      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -447,7 +442,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::string TForm1::Text(Field field) const {
-  return Narrow(WindowText(FieldControl(*this, field)));
+  HWND edit = FieldControl(*this, field);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
 }
 
 void TForm1::SetText(Field field, std::string_view text) {

@@ -66,7 +66,6 @@ class TForm1 : public EditFields {
   HWND lastFocus_ = nullptr;
   std::vector<HWND> arrowPath_;   // the window's own controls in tab order, group boxes included
   std::array<HFONT, 3> fonts_{};  // window, field and button font
-  HBRUSH windowBrush_ = nullptr;  // the window's colour
   HBRUSH skyBlueBrush_ = nullptr;
   int extentRight_ = 0, extentBottom_ = 0;  // the scroll range
   int scrollX_ = 0, scrollY_ = 0;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/utf16.h"
+
 namespace {
 
 struct Run {
@@ -92,14 +94,6 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-std::wstring Wide(const char* text) {
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0)),
-                    L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
-  wide.pop_back();
-  return wide;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: win32_startup_bench DUNMERE.exe MINIMAL.exe [RUNS]\n");
     return 2;
   }
-  const std::wstring programs[2] = {Wide(argv[1]), Wide(argv[2])};
+  const std::wstring programs[2] = {dunmere::Widen(argv[1]), dunmere::Widen(argv[2])};
   const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
   std::vector<double> times[2], peaks[2];
   Run run{};

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "form1_definition.h"
+#include "windows/utf16.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ constexpr auto& kControls = dunmere::kForm1Controls<Form>;
 constexpr int kFirstControlId = 100;
 
 HWND MainWindow() { return FindWindowW(L"TForm1", nullptr); }
-
-std::string Utf8(const std::wstring& text) {
-  std::string out(text.size() * 4, '\0');
-  out.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
-                          static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
-}
 
 std::wstring TextOf(HWND window) {
   // WM_GETTEXT reaches another process's edit fields, as GetWindowText does not.
@@ -119,10 +112,13 @@ int main(int argc, char** argv) {
   }
   HWND main = MainWindow();
   if (main == nullptr) return Fail("no main window");
+  // The application's window owns the main window; the system's broadcasts
+  // and what tests hand over go to it.
+  HWND application = GetWindow(main, GW_OWNER);
 
   if (command == "texts") {
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-      std::printf("%s\n", Utf8(TextOf(Control(main, name))).c_str());
+      std::printf("%s\n", dunmere::Narrow(TextOf(Control(main, name))).c_str());
     }
   } else if (command == "focus") {
     GUITHREADINFO info{};
@@ -162,7 +158,7 @@ int main(int argc, char** argv) {
       HWND label = GetWindow(Control(main, name), GW_HWNDPREV);
       wchar_t windowClass[16] = {};
       GetClassNameW(label, windowClass, 16);
-      std::printf("%s %s%s\n", name, Utf8(TextOf(label)).c_str(),
+      std::printf("%s %s%s\n", name, dunmere::Narrow(TextOf(label)).c_str(),
                   lstrcmpiW(windowClass, L"STATIC") != 0 ? " (no label)"
                   : IsWindowVisible(label)               ? " (shown)"
                                                          : "");
@@ -177,11 +173,11 @@ int main(int argc, char** argv) {
     GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
     const long dx = (rect.left + rect.right) - (monitor.rcWork.left + monitor.rcWork.right);
     const long dy = (rect.top + rect.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom);
-    std::printf("%s\n", Utf8(TextOf(box)).c_str());
+    std::printf("%s\n", dunmere::Narrow(TextOf(box)).c_str());
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
       const std::wstring text = TextOf(child);
-      if (!text.empty()) std::printf("%s\n", Utf8(text).c_str());
+      if (!text.empty()) std::printf("%s\n", dunmere::Narrow(text).c_str());
       wchar_t windowClass[16] = {};
       GetClassNameW(child, windowClass, 16);
       if (lstrcmpiW(windowClass, L"STATIC") == 0 &&
@@ -198,17 +194,17 @@ int main(int argc, char** argv) {
                   monitor.rcWork.right, monitor.rcWork.bottom);
     }
   } else if (command == "title") {
-    std::printf("%s\n", Utf8(TextOf(GetWindow(main, GW_OWNER))).c_str());
+    std::printf("%s\n", dunmere::Narrow(TextOf(application)).c_str());
   } else if (command == "separator" && argc == 3) {
     // The test hook: the separator that the next reload reads.
     COPYDATASTRUCT data{0x44534550, static_cast<DWORD>(std::strlen(argv[2])), argv[2]};
-    if (SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
+    if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no separator from tests");
     }
   } else if (command == "fail") {
     // The test hook: the next click handler fails.
     COPYDATASTRUCT data{0x4446414C, 0, nullptr};
-    if (SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
+    if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no failure from tests");
     }
   } else if (command == "settingchange") {
@@ -223,11 +219,16 @@ int main(int argc, char** argv) {
     // "Close" in the window menu.
     PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (command == "endsession") {
-    DWORD_PTR agreed = 0;
-    SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
-                        &agreed);
-    if (agreed == 0) return Fail("the program did not agree to end the session");
-    PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // As the system asks every top-level window, then tells each.
+    for (HWND window : {application, main}) {
+      DWORD_PTR agreed = 0;
+      SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                          &agreed);
+      if (agreed == 0) return Fail("the program did not agree to end the session");
+    }
+    for (HWND window : {application, main}) {
+      PostMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    }
   } else {
     return Fail("unknown command");
   }

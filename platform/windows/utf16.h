@@ -1,4 +1,5 @@
-// UTF-8, which the engine speaks, to and from UTF-16, which Windows speaks.
+// UTF-8, which the engine and the command line speak, to and from UTF-16,
+// which Windows speaks.
 #pragma once
 
 #include <windows.h>
@@ -25,14 +26,6 @@ inline std::string Narrow(std::wstring_view text) {
   std::string narrow(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
   return narrow;
-}
-
-// A window's text, whole.
-inline std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 }  // namespace dunmere
