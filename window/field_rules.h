@@ -2,6 +2,7 @@
 // text, and line breaks at the end of a paste dropped.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -15,6 +16,16 @@ inline constexpr int kMaxFieldLength = 32767;
 // The tip that says why a typed or pasted text was not taken.
 inline constexpr const char* kFieldTooLongMessage =
     "Not taken: a field holds at most 32767 characters.";
+
+// Whether `message` names kMaxFieldLength in decimal digits.
+constexpr bool NamesTheLongestText(std::string_view message) {
+  char digits[16] = {};
+  std::size_t count = 0;
+  for (int rest = kMaxFieldLength; rest > 0; rest /= 10) digits[count++] = char('0' + rest % 10);
+  std::reverse(digits, digits + count);
+  return message.find(std::string_view(digits, count)) != std::string_view::npos;
+}
+static_assert(NamesTheLongestText(kFieldTooLongMessage), "the tip must name the limit");
 
 // How many characters at the end of `text` are line breaks (LF, CRLF or
 // CR). A text copied from a line of a document often brings its line break
