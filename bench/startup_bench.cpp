@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 struct Sample {
@@ -46,12 +48,6 @@ Sample Measure(Display* display, const char* program) {
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   return {startupMs, usage.ru_maxrss};
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "windows/utf16.h"
 
 namespace {
@@ -87,11 +88,6 @@ bool Measure(const std::wstring& program, Run& run) {
                      static_cast<double>(frequency.QuadPart);
   run.peakKib = static_cast<double>(memory.PeakWorkingSetSize) / 1024.0;
   return true;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
