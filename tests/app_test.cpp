@@ -790,6 +790,10 @@ TEST(Wayland, TheWindowRunsNativelyConvertsShowsTheAboutBoxAndEndsWithZero) {
             [](QMessageBox& box) {
               EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
               EXPECT_EQ(box.windowTitle(), "Information");
+              // Qt draws the frame here, with the buttons its window asks for.
+              const Qt::WindowFlags frame = box.windowHandle()->flags();
+              EXPECT_TRUE(frame & Qt::WindowCloseButtonHint);
+              EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
               QTest::keyClick(&box, Qt::Key_Escape);
             });
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
