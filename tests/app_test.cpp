@@ -36,13 +36,13 @@
 
 #include "about_box.h"
 #include "application.h"
-#include "title.h"
 #include "edit_field_guard.h"
 #include "form1.h"
 #include "form1_definition.h"
 #include "number_format.h"
 #include "screen_scaling.h"
 #include "session_end.h"
+#include "title.h"
 
 namespace dunmere {
 namespace {
