@@ -6,6 +6,8 @@ builds it, runs the suite, and prints which mutants no test caught.
   tests/mutants.py                         # the native release build
   tests/mutants.py --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
   tests/mutants.py --only 3,7 --keep       # some of them, keeping the work folder
+  tests/mutants.py --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake --exclude '^windows_'
+                                           # the engine's suite under wine, not the window's
   tests/mutants.py --golden                # which mutants the golden file alone catches
   tests/mutants.py --select-golden CANDIDATES > tests/data/conversions.golden
                                            # the rows of make_golden's candidates that
@@ -272,6 +274,7 @@ def main():
                         help="print the candidate rows (make_golden's) that some mutant gets wrong")
     parser.add_argument("--rows-per-mutant", type=int, default=150,
                         help="with --select-golden: the most rows kept for one mutant")
+    parser.add_argument("--exclude", metavar="REGEX", help="tests of the suite not to run (ctest -E)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--timeout", type=int, default=600, help="seconds a suite may run")
     args = parser.parse_args()
@@ -291,6 +294,8 @@ def main():
     # A mutant can make a loop run without end: each test has a bounded time.
     suite = ["ctest", "--test-dir", build, "-j", str(os.cpu_count() or 2), "--timeout",
              str(args.timeout // 3)]
+    if args.exclude:
+        suite += ["-E", args.exclude]
 
     def golden_command():
         # The command ctest runs the golden test with (under the build's
