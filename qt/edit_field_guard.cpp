@@ -95,14 +95,13 @@ bool EditFieldGuard::TextIsCut() const {
   return field_->fontMetrics().horizontalAdvance(field_->text()) > contents.width() - kMargins;
 }
 
-// A number wider than the field shows only its beginning: 4.8605035044…
-// of 4.86050350442303E15 would pass for a plausible result. The whole text is
-// then the field's tooltip, for the pointer, and shown when the field takes
-// the focus. A text longer than any result (a long paste) is not repeated.
+// A number wider than the field is the field's tooltip, for the pointer,
+// and shown when the field takes the focus.
 void EditFieldGuard::ShowWholeTextOnHover() {
-  constexpr qsizetype kLongestShown = 64;
   const QString& text = field_->text();
-  const QString tip = text.size() <= kLongestShown && TextIsCut() ? text : QString();
+  const QString tip = static_cast<std::size_t>(text.size()) <= kLongestWholeTextTip && TextIsCut()
+                          ? text
+                          : QString();
   if (tip != field_->toolTip()) field_->setToolTip(tip);
 }
 

@@ -116,10 +116,46 @@ void Paste(HWND edit) {
   CloseClipboard();
 }
 
+// A tool of the whole-text tooltip: a field (TTF_IDISHWND) or the focus tip.
+TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = flags;
+  tool.hwnd = window;
+  tool.uId = id;
+  tool.lpszText = text;
+  return tool;
+}
+
+// The field's whole text when it is wider than the field, which shows only
+// its beginning; empty when it fits.
+std::wstring WholeTextTip(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  if (length == 0 || static_cast<std::size_t>(length) > kLongestWholeTextTip) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+  RECT shown{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+  HDC dc = GetDC(edit);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(edit, dc);
+  return size.cx > shown.right - shown.left ? text : std::wstring();
+}
+
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR) {
   if (message == WM_PASTE) {
     Paste(edit);
+    return 0;
+  }
+  if (message == WM_LBUTTONDBLCLK) {
+    // The field holds one number: a double-click takes all of it, not the
+    // digits between its sign, separator and exponent.
+    SendMessageW(edit, EM_SETSEL, 0, -1);
     return 0;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, EditProc, 0);
@@ -158,6 +194,20 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
 }
 
 void TForm1::CreateControls() {
+  // The fields' whole texts: a tooltip for the pointer, with a tool on each
+  // field, and one of its own placed below a field that takes the focus, so
+  // that neither hides the other.
+  const auto tooltip = [this] {
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  };
+  pointerTip_ = tooltip();
+  focusTip_ = tooltip();
+  wchar_t nothing[] = L"";
+  TTTOOLINFOW focusTool = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
+  SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&focusTool));
+
   // Fit the definition to the screen: the window font follows the screen's
   // resolution; everything else follows the height of "0" in that font.
   const ScreenMeasure screen;
@@ -253,6 +303,10 @@ void TForm1::CreateControls() {
     if (control.kind == ControlKind::Edit) {
       SendMessageW(child, EM_SETLIMITTEXT, kMaxFieldLength, 0);
       SetWindowSubclass(child, EditProc, 0, 0);
+      // The pointer on the field shows its whole text, asked for when shown.
+      TTTOOLINFOW tool = TipTool(window_, TTF_IDISHWND | TTF_SUBCLASS,
+                                 reinterpret_cast<UINT_PTR>(child), LPSTR_TEXTCALLBACKW);
+      SendMessageW(pointerTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     for (const auto& [name, member] : kControlMembers) {
       if (std::string_view(name) == control.name) this->*member = child;
@@ -299,6 +353,26 @@ void TForm1::UpdateScrollBars() {
     SetScrollInfo(window_, bar, &info, TRUE);
     Scroll(bar, -1);
   }
+}
+
+void TForm1::ShowFocusTip(HWND edit) {
+  std::wstring text = WholeTextTip(edit);
+  if (text.empty()) return;
+  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, text.data());
+  SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT field{};
+  GetWindowRect(edit, &field);
+  SendMessageW(focusTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(field.left, field.bottom + 2));
+  SendMessageW(focusTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  // It goes as a tooltip goes: after the system's showing time.
+  SetTimer(window_, kFocusTipTimer,
+           static_cast<UINT>(SendMessageW(focusTip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), nullptr);
+}
+
+void TForm1::HideFocusTip() {
+  KillTimer(window_, kFocusTipTimer);
+  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, nullptr);
+  SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm1::Scroll(int bar, int request) {
@@ -349,8 +423,11 @@ void TForm1::OnCommand(int id, int code) {
   if (index < 0 || index >= static_cast<int>(controls.size()))
     return;  // Enter or Escape in a field
   const ControlDefinition<TForm1>& control = controls[static_cast<std::size_t>(index)];
-  if (control.kind == ControlKind::Edit && code == EN_MAXTEXT) {
-    ShowTooLongTip(GetDlgItem(window_, id));
+  if (control.kind == ControlKind::Edit) {
+    HWND edit = GetDlgItem(window_, id);
+    if (code == EN_MAXTEXT) ShowTooLongTip(edit);
+    if (code == EN_SETFOCUS) ShowFocusTip(edit);
+    if (code == EN_KILLFOCUS || code == EN_CHANGE) HideFocusTip();
     return;
   }
   if (code != BN_CLICKED || control.onClick == nullptr) return;
@@ -409,6 +486,17 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetTextColor(dc, ColorRef(kDesignedWindowText));
       return reinterpret_cast<LRESULT>(skyBlueBrush_);
     }
+    case WM_NOTIFY: {
+      // The pointer rests on a field: its whole text, or nothing when it fits.
+      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+      if (tip->hdr.hwndFrom != pointerTip_ || tip->hdr.code != TTN_GETDISPINFOW) break;
+      pointerTipText_ = WholeTextTip(reinterpret_cast<HWND>(tip->hdr.idFrom));
+      tip->lpszText = pointerTipText_.data();
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kFocusTipTimer) HideFocusTip();
+      return 0;
     case WM_SIZE:
       UpdateScrollBars();
       return 0;

@@ -60,6 +60,12 @@ class TForm1 : public EditFields {
   void UpdateScrollBars();
   void Scroll(int bar, int request);
   void OnCommand(int id, int code);
+  // The whole text of a field wider than its text, below it while it has the focus.
+  void ShowFocusTip(HWND edit);
+  void HideFocusTip();
+
+  static constexpr UINT_PTR kFocusTipTool = 1;   // the focus tip's one tool
+  static constexpr UINT_PTR kFocusTipTimer = 1;  // the window's timer that hides it
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
@@ -67,6 +73,9 @@ class TForm1 : public EditFields {
   std::vector<HWND> arrowPath_;   // the window's own controls in tab order, group boxes included
   std::array<HFONT, 3> fonts_{};  // window, field and button font
   HBRUSH skyBlueBrush_ = nullptr;
+  HWND pointerTip_ = nullptr;    // a field's whole text, for the pointer on it
+  HWND focusTip_ = nullptr;      // a field's whole text, below it when it takes the focus
+  std::wstring pointerTipText_;  // what the pointer's tip shows, kept while it shows
   int extentRight_ = 0, extentBottom_ = 0;  // the scroll range
   int scrollX_ = 0, scrollY_ = 0;
 };

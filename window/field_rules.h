@@ -27,6 +27,13 @@ constexpr bool NamesTheLongestText(std::string_view message) {
 }
 static_assert(NamesTheLongestText(kFieldTooLongMessage), "the tip must name the limit");
 
+// A number wider than its field shows only its beginning (4.8605035044 of
+// 4.86050350442303E15 passes for a plausible result), so the whole text is
+// shown on hovering and focusing the field: a text of at most this many
+// characters, as no number is longer; a longer one (a long paste) is not
+// repeated.
+inline constexpr std::size_t kLongestWholeTextTip = 64;
+
 // How many characters at the end of `text` are line breaks (LF, CRLF or
 // CR). A text copied from a line of a document often brings its line break
 // along; a paste drops them. Any other line break stays, and makes the text

@@ -32,7 +32,8 @@ probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
 expect() {
   local what=$1 expected=$2 answer=""
   for _ in $(seq 25); do
-    answer=$(probe "$what" || true)
+    # shellcheck disable=SC2086 # a command and its arguments
+    answer=$(probe $what || true)
     [[ $answer == "$expected" ]] && return 0
     sleep 0.2
   done
@@ -165,6 +166,37 @@ expect texts "$(texts 2.54 'false input' 100 2.54)"
 probe separator . >/dev/null
 probe taskbarcreated
 keys Return
+expect texts "$(texts 2.54 100 100 2.54)"
+
+# A number wider than its field shows its whole text on hovering and on
+# focusing the field (and a text that fits, none); a double-click selects
+# the field's whole text, not the word under the pointer.
+keys shift+Tab shift+Tab
+expect focus Edit1
+keys ctrl+a
+xdotool type --delay 40 '123456789012345678'
+keys Tab Tab Return
+expect texts "$(texts 123456789012345678 4.86050350442306E18 100 2.54)"
+xdotool mousemove --sync $(probe centre Edit2)
+expect tip 4.86050350442306E18
+xdotool mousemove --sync $(probe centre Edit3)
+expect tip none
+keys shift+Tab
+expect focus Edit2
+expect tip 4.86050350442306E18
+keys Tab
+expect tip none
+xdotool mousemove --sync $(probe centre Edit2) click --repeat 2 --delay 80 1
+expect "selection Edit2" "0 19"
+keys shift+Tab ctrl+a
+xdotool type --delay 40 'x'
+keys Tab Tab Return
+expect texts "$(texts x 'false input' 100 2.54)"
+xdotool mousemove --sync $(probe centre Edit2) click --repeat 2 --delay 80 1
+expect "selection Edit2" "0 11"
+keys shift+Tab ctrl+a
+xdotool type --delay 40 '2.54'
+keys Tab Tab Return
 expect texts "$(texts 2.54 100 100 2.54)"
 
 # The about box: modal, centred, the fixed text; Escape closes it and the

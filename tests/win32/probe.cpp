@@ -5,6 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
+//   probe tip | selection NAME
 //   probe application | restore | minimise
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
 //   probe endsession
@@ -57,16 +58,21 @@ HWND Control(HWND window, std::string_view name) {
 
 struct OwnedSearch {
   HWND owner;
+  const wchar_t* windowClass;
   HWND found;
 };
 
-// A message box (the about box, the error box): a window owned by the main window.
-HWND MessageBoxOf(HWND main) {
-  OwnedSearch search{main, nullptr};
+// A visible window of `windowClass` owned by the main window: a message box
+// (the about box, the error box) or a tooltip.
+HWND OwnedWindow(HWND main, const wchar_t* windowClass) {
+  OwnedSearch search{main, windowClass, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         auto* search = reinterpret_cast<OwnedSearch*>(data);
-        if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) {
+        wchar_t name[32] = {};
+        GetClassNameW(window, name, 32);
+        if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+            lstrcmpiW(name, search->windowClass) == 0) {
           search->found = window;
           return FALSE;
         }
@@ -75,6 +81,8 @@ HWND MessageBoxOf(HWND main) {
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+HWND MessageBoxOf(HWND main) { return OwnedWindow(main, L"#32770"); }
 
 int Fail(const char* message) {
   std::fprintf(stderr, "probe: %s\n", message);
@@ -193,6 +201,14 @@ int main(int argc, char** argv) {
                   rect.right, rect.bottom, monitor.rcWork.left, monitor.rcWork.top,
                   monitor.rcWork.right, monitor.rcWork.bottom);
     }
+  } else if (command == "tip") {
+    // The text of the tooltip that shows, or "none".
+    HWND tip = OwnedWindow(main, L"tooltips_class32");
+    std::printf("%s\n", tip != nullptr ? dunmere::Narrow(TextOf(tip)).c_str() : "none");
+  } else if (command == "selection" && argc == 3) {
+    // Where a field's selection starts and ends.
+    const auto range = static_cast<DWORD>(SendMessageW(Control(main, argv[2]), EM_GETSEL, 0, 0));
+    std::printf("%u %u\n", LOWORD(range), HIWORD(range));
   } else if (command == "title") {
     std::printf("%s\n", dunmere::Narrow(TextOf(application)).c_str());
   } else if (command == "separator" && argc == 3) {
