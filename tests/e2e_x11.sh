@@ -27,7 +27,9 @@ for _ in $(seq 50); do [[ $(xdotool getwindowfocus) == "$window" ]] && break; sl
 sleep 0.3
 
 # Client coordinates of the controls' centres, from the window definition.
-click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
+# (No --sync: with a window's coordinates it can wait for ever for a pointer
+# that is already there, as when a check clicks a field again.)
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 edit1=(92 46) edit2=(92 94) button1=(93 148) ciao=(261 204)
 
 # Copies a field's text to the clipboard, as a user would, until it reads
@@ -57,6 +59,50 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 '2.54'
 xdotool key Tab Tab Return
 expect_field "${edit2[@]}" 100
+
+# Alt with a letter is no text: the field keeps what it holds.
+click "${edit1[@]}"
+xdotool key --clearmodifiers ctrl+a alt+x
+expect_field "${edit1[@]}" 2.54
+
+# A number wider than its field: a tooltip shows over it, and when it takes
+# the focus (none over a number that fits); a double-click takes the whole
+# number, not the digits between its separator and its E.
+tooltip_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+  done
+  return 1
+}
+expect_tooltip() {  # yes|no WHAT
+  for _ in $(seq 30); do
+    if tooltip_shown; then [[ $1 == yes ]] && return 0; else [[ $1 == no ]] && return 0; fi
+    sleep 0.1
+  done
+  fail "$2: tooltip shown is not '$1'"
+}
+click "${edit1[@]}"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 '123456789012345678'
+click "${button1[@]}"
+expect_field "${edit2[@]}" 4.86050350442306E18
+click "${button1[@]}"
+xdotool mousemove --window "$window" 261 170  # on no control
+expect_tooltip no "the pointer on no field"
+xdotool mousemove --window "$window" "${edit2[@]}"
+expect_tooltip yes "the pointer on a cut number"
+xdotool mousemove --window "$window" 300 94  # Edit4, "0.254"
+sleep 1
+expect_tooltip no "the pointer on a number that fits"
+xdotool key --clearmodifiers shift+Tab
+expect_tooltip yes "the focus on a cut number"
+xdotool mousemove --window "$window" "${edit2[@]}" click --repeat 2 --delay 80 1
+sleep 0.2
+xdotool key --clearmodifiers ctrl+c
+sleep 0.2
+[[ $(xclip -o -selection clipboard) == 4.86050350442306E18 ]] ||
+  fail "a double-click selected '$(xclip -o -selection clipboard)'"
 
 import -window "$window" "$outdir/e2e-screenshot.png"
 
