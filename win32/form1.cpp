@@ -116,7 +116,7 @@ void Paste(HWND edit) {
   CloseClipboard();
 }
 
-// A tool of the whole-text tooltip: a field (TTF_IDISHWND) or the focus tip.
+// A tool of the whole-text tooltips: a field (TTF_IDISHWND) or the focus tip.
 TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
