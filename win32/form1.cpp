@@ -495,7 +495,8 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kFocusTipTimer) HideFocusTip();
+      if (wParam != kFocusTipTimer) break;
+      HideFocusTip();
       return 0;
     case WM_SIZE:
       UpdateScrollBars();

@@ -60,7 +60,7 @@ class TForm1 : public EditFields {
   void UpdateScrollBars();
   void Scroll(int bar, int request);
   void OnCommand(int id, int code);
-  // The whole text of a field wider than its text, below it while it has the focus.
+  // The whole text of a field too narrow for it, below the field while it has the focus.
   void ShowFocusTip(HWND edit);
   void HideFocusTip();
 
