@@ -291,6 +291,13 @@ def main():
                  "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF"]  # faster builds, the same results
     if args.toolchain:
         configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, args.toolchain))
+    if args.toolchain and "mingw" in args.toolchain:
+        # wine's Windows installation in the work folder, made before the
+        # tests start, as ./dev.sh test makes it: a first start that makes it
+        # prints into the tests' output.
+        os.environ.update(WINEPREFIX=os.path.join(work, "wine"), WINEDEBUG="-all")
+        run(["wineboot", "--init"], work, log)
+        run(["wineserver", "--wait"], work, log)
     # A mutant can make a loop run without end: each test has a bounded time.
     suite = ["ctest", "--test-dir", build, "-j", str(os.cpu_count() or 2), "--timeout",
              str(args.timeout // 3)]
