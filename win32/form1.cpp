@@ -146,8 +146,12 @@ std::wstring WholeTextTip(HWND edit) {
   return size.cx > shown.right - shown.left ? text : std::wstring();
 }
 
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR) {
+}  // namespace
+
+LRESULT CALLBACK TForm1::FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR form) {
+  if (message == WM_MOUSEMOVE)
+    reinterpret_cast<TForm1*>(form)->PointerOnField(edit, wParam, lParam);
   if (message == WM_PASTE) {
     Paste(edit);
     return 0;
@@ -158,11 +162,9 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
     SendMessageW(edit, EM_SETSEL, 0, -1);
     return 0;
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, EditProc, 0);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, FieldProc, 0);
   return DefSubclassProc(edit, message, wParam, lParam);
 }
-
-}  // namespace
 
 TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   WNDCLASSEXW windowClass{};
@@ -194,20 +196,6 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
 }
 
 void TForm1::CreateControls() {
-  // The fields' whole texts: a tooltip for the pointer, with a tool on each
-  // field, and one of its own placed below a field that takes the focus, so
-  // that neither hides the other.
-  const auto tooltip = [this] {
-    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-  };
-  pointerTip_ = tooltip();
-  focusTip_ = tooltip();
-  wchar_t nothing[] = L"";
-  TTTOOLINFOW focusTool = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
-  SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&focusTool));
-
   // Fit the definition to the screen: the window font follows the screen's
   // resolution; everything else follows the height of "0" in that font.
   const ScreenMeasure screen;
@@ -302,11 +290,7 @@ void TForm1::CreateControls() {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (control.kind == ControlKind::Edit) {
       SendMessageW(child, EM_SETLIMITTEXT, kMaxFieldLength, 0);
-      SetWindowSubclass(child, EditProc, 0, 0);
-      // The pointer on the field shows its whole text, asked for when shown.
-      TTTOOLINFOW tool = TipTool(window_, TTF_IDISHWND | TTF_SUBCLASS,
-                                 reinterpret_cast<UINT_PTR>(child), LPSTR_TEXTCALLBACKW);
-      SendMessageW(pointerTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      SetWindowSubclass(child, FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
     for (const auto& [name, member] : kControlMembers) {
       if (std::string_view(name) == control.name) this->*member = child;
@@ -355,9 +339,38 @@ void TForm1::UpdateScrollBars() {
   }
 }
 
+// The fields' whole texts: a tooltip for the pointer, with a tool on each
+// field, and one of its own placed below a field that takes the focus, so
+// that neither hides the other. Each is made when it is first needed, as
+// making them costs the start a good part of its time.
+HWND TForm1::MakeTooltip() const {
+  return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+}
+
+void TForm1::PointerOnField(HWND edit, WPARAM wParam, LPARAM lParam) {
+  if (pointerTip_ != nullptr) return;  // it follows the pointer from here on
+  pointerTip_ = MakeTooltip();
+  for (HWND field : {Edit1, Edit2, Edit3, Edit4}) {
+    // The text is asked for when the tip shows.
+    TTTOOLINFOW tool = TipTool(window_, TTF_IDISHWND | TTF_SUBCLASS,
+                               reinterpret_cast<UINT_PTR>(field), LPSTR_TEXTCALLBACKW);
+    SendMessageW(pointerTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  MSG move{edit, WM_MOUSEMOVE, wParam, lParam, 0, {}};
+  SendMessageW(pointerTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
 void TForm1::ShowFocusTip(HWND edit) {
   std::wstring text = WholeTextTip(edit);
   if (text.empty()) return;
+  if (focusTip_ == nullptr) {
+    focusTip_ = MakeTooltip();
+    wchar_t nothing[] = L"";
+    TTTOOLINFOW track = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
+    SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&track));
+  }
   TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, text.data());
   SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   RECT field{};
@@ -371,6 +384,7 @@ void TForm1::ShowFocusTip(HWND edit) {
 
 void TForm1::HideFocusTip() {
   KillTimer(window_, kFocusTipTimer);
+  if (focusTip_ == nullptr) return;
   TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, nullptr);
   SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
@@ -489,7 +503,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       // The pointer rests on a field: its whole text, or nothing when it fits.
       auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-      if (tip->hdr.hwndFrom != pointerTip_ || tip->hdr.code != TTN_GETDISPINFOW) break;
+      if (tip->hdr.hwndFrom != pointerTip_ || pointerTip_ == nullptr ||
+          tip->hdr.code != TTN_GETDISPINFOW)
+        break;
       pointerTipText_ = WholeTextTip(reinterpret_cast<HWND>(tip->hdr.idFrom));
       tip->lpszText = pointerTipText_.data();
       return 0;

@@ -60,7 +60,14 @@ class TForm1 : public EditFields {
   void UpdateScrollBars();
   void Scroll(int bar, int request);
   void OnCommand(int id, int code);
-  // The whole text of a field too narrow for it, below the field while it has the focus.
+  // A field's own rules on top of the edit control's: pastes, the
+  // double-click, the pointer's tip.
+  static LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR form);
+  // The whole text of a field too narrow for it: for the pointer on the
+  // field, and below the field while it has the focus.
+  HWND MakeTooltip() const;
+  void PointerOnField(HWND edit, WPARAM wParam, LPARAM lParam);
   void ShowFocusTip(HWND edit);
   void HideFocusTip();
 
@@ -73,8 +80,8 @@ class TForm1 : public EditFields {
   std::vector<HWND> arrowPath_;   // the window's own controls in tab order, group boxes included
   std::array<HFONT, 3> fonts_{};  // window, field and button font
   HBRUSH skyBlueBrush_ = nullptr;
-  HWND pointerTip_ = nullptr;    // a field's whole text, for the pointer on it
-  HWND focusTip_ = nullptr;      // a field's whole text, below it when it takes the focus
+  HWND pointerTip_ = nullptr;    // a field's whole text, for the pointer on it; made when needed
+  HWND focusTip_ = nullptr;      // a field's whole text, below it on focus; made when needed
   std::wstring pointerTipText_;  // what the pointer's tip shows, kept while it shows
   int extentRight_ = 0, extentBottom_ = 0;  // the scroll range
   int scrollX_ = 0, scrollY_ = 0;
