@@ -116,6 +116,14 @@ void Paste(HWND edit) {
   CloseClipboard();
 }
 
+// A control's text, whole.
+std::wstring WindowText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 // A tool of the whole-text tooltips: a field (TTF_IDISHWND) or the focus tip.
 TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
   TTTOOLINFOW tool{};
@@ -130,20 +138,13 @@ TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
 // The field's whole text when it is wider than the field, which shows only
 // its beginning; empty when it fits.
 std::wstring WholeTextTip(HWND edit) {
-  const int length = GetWindowTextLengthW(edit);
-  if (length == 0 || static_cast<std::size_t>(length) > kLongestWholeTextTip) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+  if (static_cast<std::size_t>(GetWindowTextLengthW(edit)) > kLongestWholeTextTip) return {};
+  std::wstring text = WindowText(edit);
   RECT shown{};
   SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
-  HDC dc = GetDC(edit);
-  const HGDIOBJ before =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, before);
-  ReleaseDC(edit, dc);
-  return size.cx > shown.right - shown.left ? text : std::wstring();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  const bool cut = ScreenMeasure().TextSize(font, text.c_str()).cx > shown.right - shown.left;
+  return cut ? text : std::wstring();
 }
 
 }  // namespace
@@ -547,11 +548,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::string TForm1::Text(Field field) const {
-  HWND edit = FieldControl(*this, field);
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-  return Narrow(text);
+  return Narrow(WindowText(FieldControl(*this, field)));
 }
 
 void TForm1::SetText(Field field, std::string_view text) {
