@@ -76,8 +76,10 @@ tooltip_shown() {
   return 1
 }
 expect_tooltip() {  # yes|no WHAT
+  local shown
   for _ in $(seq 30); do
-    if tooltip_shown; then [[ $1 == yes ]] && return 0; else [[ $1 == no ]] && return 0; fi
+    tooltip_shown && shown=yes || shown=no
+    [[ $shown == "$1" ]] && return 0
     sleep 0.1
   done
   fail "$2: tooltip shown is not '$1'"
