@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "about_box.h"
+#include "message_box.h"
 #include "form1.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "exit_status.h"
 #include "format.h"
 #include "io.h"
 #include "number_format.h"
@@ -22,10 +23,10 @@ using dunmere::cli::LineWriter;
 using dunmere::cli::Quoted;
 
 // The exit statuses, as --help documents them.
-constexpr int kExitConverted = 0;
+constexpr int kExitConverted = dunmere::kExitSuccess;
 constexpr int kExitFalseInput = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInputOutput = 3;
+using dunmere::kExitInputOutput;
 
 constexpr std::string_view kUsage =
     "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [--] [TEXT...]";

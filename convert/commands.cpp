@@ -11,7 +11,7 @@ constexpr ConstantDivisor kDivideByHundred(kHundred);
 
 // Writing the text a field already holds changes nothing in it: no change of
 // text, caret or selection.
-void WriteField(EditFields& fields, EditFields::Field field, std::string_view text) {
+void WriteField(EditFields& fields, EditField field, std::string_view text) {
   if (fields.Text(field) != text) fields.SetText(field, text);
 }
 

@@ -17,14 +17,15 @@ class EOverflow : public std::runtime_error {
   EOverflow() : std::runtime_error("Floating point overflow") {}
 };
 
+// The window's four edit fields.
+enum class EditField { Edit1, Edit2, Edit3, Edit4 };
+
 // The four edit fields: each gives its whole text and takes a new one.
 class EditFields {
  public:
-  enum Field { Edit1, Edit2, Edit3, Edit4 };
-
   virtual ~EditFields() = default;
-  virtual std::string Text(Field field) const = 0;
-  virtual void SetText(Field field, std::string_view text) = 0;
+  virtual std::string Text(EditField field) const = 0;
+  virtual void SetText(EditField field, std::string_view text) = 0;
 };
 
 // The four fields held in memory, for running the commands without a window.
@@ -33,15 +34,17 @@ class MemoryEditFields : public EditFields {
   MemoryEditFields(std::string edit1, std::string edit2, std::string edit3, std::string edit4)
       : texts_{std::move(edit1), std::move(edit2), std::move(edit3), std::move(edit4)} {}
 
-  std::string Text(Field field) const override { return texts_[field]; }
-  void SetText(Field field, std::string_view text) override {
-    texts_[field] = text;
-    ++writes_[field];
+  std::string Text(EditField field) const override { return texts_[Index(field)]; }
+  void SetText(EditField field, std::string_view text) override {
+    texts_[Index(field)] = text;
+    ++writes_[Index(field)];
   }
   // How often a field's text was replaced.
-  int Writes(Field field) const { return writes_[field]; }
+  int Writes(EditField field) const { return writes_[Index(field)]; }
 
  private:
+  static std::size_t Index(EditField field) { return static_cast<std::size_t>(field); }
+
   std::string texts_[4];
   int writes_[4] = {};
 };
@@ -61,14 +64,14 @@ enum class Direction { MmToMil, MilToMm };
 // What the field model and the command-line converter share of a converter.
 struct ConverterDefinition {
   Direction direction;
-  EditFields::Field input;
-  EditFields::Field output;
+  EditField input;
+  EditField output;
   std::string_view defaultText;  // put into an empty input field
 };
-inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditFields::Edit1,
-                                              EditFields::Edit2, "1"};
-inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditFields::Edit3,
-                                              EditFields::Edit4, "10"};
+inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditField::Edit1,
+                                              EditField::Edit2, "1"};
+inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditField::Edit3,
+                                              EditField::Edit4, "10"};
 
 enum class ConversionStatus { Ok, InputOverflow, ResultOverflow };
 

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shownInput = fields.Text(converter.input);
   FUZZ_CHECK(shownInput == (input.empty() ? std::string(converter.defaultText) : input),
              "input field changed");
-  for (auto other : {dunmere::EditFields::Edit1, dunmere::EditFields::Edit2,
-                     dunmere::EditFields::Edit3, dunmere::EditFields::Edit4}) {
+  for (auto other : {dunmere::EditField::Edit1, dunmere::EditField::Edit2,
+                     dunmere::EditField::Edit3, dunmere::EditField::Edit4}) {
     if (other == converter.input || other == converter.output) continue;
     FUZZ_CHECK(fields.Text(other) == texts[other] && fields.Writes(other) == 0,
                "other converter touched");

@@ -1,13 +1,14 @@
 #include "application.h"
 
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
 #include <exception>
 
 #include "decimal_separator.h"
 #include "dunmere.xpm"
+#include "handlers.h"
+#include "message_box.h"
 #include "title.h"
 
 namespace dunmere {
@@ -39,10 +40,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::LocaleChange) LoadQtNumberFormatSettings();
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& failure) {
-    ShowFailure(QString::fromUtf8(failure.what()));
   } catch (...) {
-    ShowFailure(QStringLiteral("Unknown failure"));
+    ShowFailure(QString::fromStdString(FailureMessage(std::current_exception())));
   }
   return true;
 }
@@ -58,11 +57,17 @@ void TApplication::ShowFailure(const QString& message) {
     return;
   }
   failureBoxOpen_ = true;
-  QMessageBox box(QMessageBox::Critical, CaptionShowing(title_), message, QMessageBox::Ok,
-                  activeWindow());
-  box.setObjectName(QStringLiteral("FailureBox"));
-  box.exec();
+  const QByteArray title = title_.toUtf8();
+  const std::string_view caption = FailureCaption({title.constData(), std::size_t(title.size())});
+  ShowErrorBox(activeWindow(), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
+               message);
   failureBoxOpen_ = false;
+}
+
+void ShowFailureBox(const QString& message) {
+  if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+    application->ShowFailure(message);
+  }
 }
 
 }  // namespace dunmere

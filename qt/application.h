@@ -21,12 +21,17 @@ class TApplication : public QApplication {
   // Failures that came while an error box was already open.
   int FailuresNotShown() const { return failuresNotShown_; }
 
- private:
+  // Shows a failure that escaped a handler in the error box; the program
+  // goes on.
   void ShowFailure(const QString& message);
 
+ private:
   QString title_;
   bool failureBoxOpen_ = false;
   int failuresNotShown_ = 0;
 };
+
+// Shows a failure in the application's error box.
+void ShowFailureBox(const QString& message);
 
 }  // namespace dunmere

@@ -20,9 +20,9 @@
 namespace dunmere {
 namespace {
 
-// The undo history of a line edit keeps a step for every character typed,
-// pasted or removed. Past this many, it is dropped, which still leaves at
-// least one paste-over of the longest text to undo.
+// Qt's own: a line edit's undo history keeps a step for every character
+// typed, pasted or removed, without bound. Past this many, it is dropped,
+// which still leaves at least one paste-over of the longest text to undo.
 constexpr qsizetype kHistoryBudget = 4 * kMaxFieldLength;
 
 // How many characters before `end` are line breaks (LF, CRLF or CR).
@@ -81,7 +81,11 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   ShowWholeTextOnHover();
 }
 
-bool EditFieldGuard::TextIsCut() const {
+int EditFieldGuard::TextWidth() const {
+  return field_->fontMetrics().horizontalAdvance(field_->text());
+}
+
+int EditFieldGuard::TextRoom() const {
   // The text's room as the field paints it: its contents less the two
   // pixels that a line edit keeps free on either side.
   constexpr int kMargins = 2 * 2;
@@ -92,16 +96,18 @@ bool EditFieldGuard::TextIsCut() const {
                                         : 0;
   const QRect contents =
       field_->style()->subElementRect(QStyle::SE_LineEditContents, &option, field_);
-  return field_->fontMetrics().horizontalAdvance(field_->text()) > contents.width() - kMargins;
+  return contents.width() - kMargins;
 }
 
 // A number wider than the field is the field's tooltip, for the pointer,
 // and shown when the field takes the focus.
 void EditFieldGuard::ShowWholeTextOnHover() {
   const QString& text = field_->text();
-  const QString tip = static_cast<std::size_t>(text.size()) <= kLongestWholeTextTip && TextIsCut()
-                          ? text
-                          : QString();
+  const auto length = static_cast<std::size_t>(text.size());
+  // A text too long for a tip is not measured: a long paste would cost every keystroke.
+  const bool shown =
+      length <= kLongestWholeTextTip && ShowsWholeTextTip(length, TextWidth(), TextRoom());
+  const QString tip = shown ? text : QString();
   if (tip != field_->toolTip()) field_->setToolTip(tip);
 }
 
@@ -110,19 +116,10 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   // Whatever the event does to the text, a selection is replaced whole.
   selectedBefore_ = field_->selectionLength();
   switch (event->type()) {
-    case QEvent::KeyPress: {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      // Alt with a letter is an accelerator in a desktop's dialogs, never
-      // text; this window has none, so it does nothing. (AltGr, which types
-      // characters on many keyboards, comes as Ctrl+Alt or not as Alt at all.)
-      const Qt::KeyboardModifiers alt = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-      if (alt == Qt::AltModifier && !key->text().isEmpty() && key->text().at(0).isPrint()) {
-        return true;
-      }
-      if (!key->matches(QKeySequence::Paste)) return false;
+    case QEvent::KeyPress:
+      if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
       Paste(QClipboard::Clipboard);
       return true;
-    }
     case QEvent::MouseButtonRelease:
       // The X11 selection, pasted by the middle button where the caret went.
       if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
@@ -143,12 +140,12 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
         });
       }
       return false;
-    case QEvent::MouseButtonDblClick:
-      // The field holds one number: a double-click takes all of it, not the
-      // digits between its sign, separator and exponent.
+    case QEvent::MouseButtonDblClick: {
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      field_->selectAll();
+      const Selection whole = DoubleClickSelection(static_cast<std::size_t>(field_->text().size()));
+      field_->setSelection(static_cast<int>(whole.start), static_cast<int>(whole.end - whole.start));
       return true;
+    }
     case QEvent::ContextMenu: {
       // The field's own menu, with its Paste taking the same way. Qt
       // connects the item by the slot's name in some versions, by the
@@ -173,16 +170,17 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
   selectedBefore_ = field_->selectionLength();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
   if (data == nullptr || !data->hasText()) return;
-  // A copied line brings its line break along; what remains must fit whole.
-  QString text = data->text();
-  text.chop(LineBreaksBefore(text, text.size()));
-  if (!PasteFits(static_cast<std::size_t>(field_->text().size()),
-                 static_cast<std::size_t>(field_->selectedText().size()),
-                 static_cast<std::size_t>(text.size()))) {
+  const QString text = data->text();
+  const auto decision =
+      DecidePaste(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                      static_cast<std::size_t>(text.size())),
+                  static_cast<std::size_t>(field_->text().size()),
+                  static_cast<std::size_t>(field_->selectedText().size()));
+  if (!decision.taken) {
     Refused();
     return;
   }
-  field_->insert(text);
+  field_->insert(text.left(static_cast<qsizetype>(decision.inserted.size())));
 }
 
 void EditFieldGuard::Refused() {

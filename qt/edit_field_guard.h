@@ -30,7 +30,9 @@ class EditFieldGuard : public QObject {
   void Paste(QClipboard::Mode mode);
   void Refused();
   void Edited(const QString& text);
-  bool TextIsCut() const;
+  // How wide the text is, and the room the field has for it, in pixels.
+  int TextWidth() const;
+  int TextRoom() const;
   void ShowWholeTextOnHover();
 
   QLineEdit* field_;

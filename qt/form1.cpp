@@ -1,76 +1,118 @@
 #include "form1.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <algorithm>
-#include <limits>
-#include <map>
 
-#include "about_box.h"
+#include "application.h"
+#include "colours.h"
 #include "edit_field_guard.h"
-#include "field_controls.h"
-#include "form1_definition.h"
-#include "screen_scaling.h"
+#include "focus.h"
+#include "layout.h"
+#include "message_box.h"
+#include "screen_measure.h"
 
 namespace dunmere {
 namespace {
 
-// The face of the definition where the desktop has it, else the face that
-// keeps the definition's layout ("0" 13 pixels high in the window font) with
-// character widths closest to the definition's: at 11 pixels "mm" is 19
-// pixels wide in DejaVu Sans Condensed against the definition's 16, 21 in
-// DejaVu Sans; Liberation Sans is narrower but its "0" is 12 pixels high.
-QFont DefinitionFont(int height, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(-height);
-  font.setBold(bold);
-  return font;
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* CreateControl(const ControlDefinition<TForm1>& control, QWidget* parent) {
+QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
   const QString text = QString::fromUtf8(control.text);
   switch (control.kind) {
-    case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, parent);
-      box->setFocusPolicy(Qt::NoFocus);  // reached by the arrow keys only
-      return box;
-    }
-    case ControlKind::Label: {
+    case ControlKind::GroupBox:
+      return new QGroupBox(text, parent);
+    case ControlKind::Label:
       // Transparent, as a label is by default: its group box paints behind
       // it, so the background is exactly the group box's, whatever shade the
       // style fills group boxes with.
       return new QLabel(text, parent);
-    }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, parent);
       new EditFieldGuard(edit);
-      if (control.skyBlue) {
-        // Only these two colours are the field's own; the rest, the
-        // selection's among them, follows the desktop.
-        QPalette palette;
-        palette.setColor(QPalette::Base, QColor::fromRgb(kSkyBlue));
-        palette.setColor(QPalette::Text, QColor::fromRgb(kDesignedWindowText));
-        edit->setPalette(palette);
-      }
       return edit;
     }
     case ControlKind::Button: {
       auto* button = new QPushButton(text, parent);
       button->setAutoDefault(false);
-      button->setFocusPolicy(Qt::StrongFocus);
       return button;
     }
   }
   return nullptr;
+}
+
+// The colours of the control's role, where the role has colours of its
+// own. The form's colour is the palette's window colour, the nearest Qt
+// knows to the desktop colour that the definition names; only the colours
+// set here are the control's own, the rest (the selection's among them)
+// follows the desktop.
+void Colour(QWidget* widget, ColourRole role) {
+  const QPalette desktop = widget->palette();
+  const RoleColours colours = ColoursOf(role, {desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
+                                               desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
+  if (!colours.ownBackground) return;
+  QPalette palette;
+  if (role == ColourRole::Form) {
+    if (colours.text == (desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF)) return;
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colours.text));
+  } else {
+    palette.setColor(QPalette::Base, QColor::fromRgb(colours.background));
+    palette.setColor(QPalette::Text, QColor::fromRgb(colours.text));
+  }
+  widget->setPalette(palette);
+}
+
+// A key as the window's rules tell keys apart.
+Keystroke KeystrokeOf(const QKeyEvent& event) {
+  Keystroke keystroke{Key::Other, (event.modifiers() & Qt::ShiftModifier) != 0,
+                      (event.modifiers() & Qt::ControlModifier) != 0,
+                      (event.modifiers() & Qt::AltModifier) != 0};
+  switch (event.key()) {
+    case Qt::Key_Backtab:
+      keystroke.shift = true;
+      [[fallthrough]];
+    case Qt::Key_Tab:
+      keystroke.key = Key::Tab;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      keystroke.key = Key::Enter;
+      break;
+    case Qt::Key_Space:
+      keystroke.key = Key::Space;
+      break;
+    case Qt::Key_Escape:
+      keystroke.key = Key::Escape;
+      break;
+    case Qt::Key_Left:
+      keystroke.key = Key::Left;
+      break;
+    case Qt::Key_Right:
+      keystroke.key = Key::Right;
+      break;
+    case Qt::Key_Up:
+      keystroke.key = Key::Up;
+      break;
+    case Qt::Key_Down:
+      keystroke.key = Key::Down;
+      break;
+    case Qt::Key_PageUp:
+      keystroke.key = Key::PageUp;
+      break;
+    case Qt::Key_PageDown:
+      keystroke.key = Key::PageDown;
+      break;
+    default:
+      if (!event.text().isEmpty() && event.text().at(0).isPrint()) keystroke.key = Key::Printable;
+      break;
+  }
+  return keystroke;
 }
 
 }  // namespace
@@ -90,92 +132,49 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollArea_);
 
-  CreateControls(page);
-  ArrangeFocus();
-
-  // The scroll range: the right and bottom edges of the outermost controls.
-  QRect extent;
-  for (QWidget* widget : std::as_const(arrowPath_)) extent = extent.united(widget->geometry());
-  page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+  const Form1Layout fitted = LayOut(QtScreenMeasure(screen()));
+  setFont(DefinitionFont(fitted.fonts[0]));
+  CreateControls(page, fitted);
+  page->setMinimumSize(fitted.extent.width, fitted.extent.height);
 
   move(kForm1Window.left, kForm1Window.top);
   fittedSize_ = QSize(kForm1Window.width, kForm1Window.height);
   resize(fittedSize_);
 
-  // At the first activation Edit1 has the focus with its text selected.
-  Edit1->setFocus(Qt::ActiveWindowFocusReason);
-  Edit1->selectAll();
+  // At the first activation the first focus has its text selected.
+  auto* first = static_cast<QLineEdit*>(Widget(kFirstFocus));
+  first->setFocus(Qt::ActiveWindowFocusReason);
+  first->selectAll();
 }
 
-void TForm1::CreateControls(QWidget* page) {
-  // Fit the definition to the screen: the window font follows the screen's
-  // resolution; everything else follows the height of "0" in that font.
-  const QScreen* screen = this->screen();
-  const int pixelsPerInch =
-      screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : kDesignedPixelsPerInch;
-  setFont(DefinitionFont(WindowFontHeightFor(kForm1Window.fontHeight, pixelsPerInch), false));
-  const int textHeight = QFontMetrics(font()).height();
-  const bool scaled = textHeight != kDesignedTextHeight;
-
-  std::map<QString, QWidget*> parents{{objectName(), page}};
-  for (const ControlDefinition<TForm1>& control : kForm1Controls<TForm1>) {
-    QWidget* widget = CreateControl(control, parents.at(QString::fromUtf8(control.parent)));
+void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {
+  for (const ControlDefinition& control : kForm1Controls) {
+    QWidget* widget =
+        CreateControl(control, control.parent ? Widget(*control.parent) : page);
+    widgets_[Index(control.id)] = widget;
+    Member(control.id, [widget](auto& member) {
+      member = static_cast<std::remove_reference_t<decltype(member)>>(widget);
+    });
     widget->setObjectName(QString::fromUtf8(control.name));
-    if (control.font.height != 0) {
-      const int height = scaled ? ScaleFontHeight(control.font.height, pixelsPerInch, textHeight)
-                                : control.font.height;
-      widget->setFont(DefinitionFont(height, control.font.bold));
+    widget->setAccessibleName(QString::fromUtf8(Accessibility(control.id).name));
+    widget->setAccessibleDescription(QString::fromUtf8(Accessibility(control.id).description));
+    if (control.font != FontRole::Window) widget->setFont(DefinitionFont(layout.FontOf(control.id)));
+    const Rect& place = layout.Place(control.id);
+    widget->setGeometry(place.left, place.top, place.width, place.height);
+    Colour(widget, control.colour);
+    if (control.onClick != Handler::None) {
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+              [this, id = control.id] { Click(id, *this); });
     }
-    ControlRect rect{control.left, control.top, control.width, control.height};
-    if (scaled) rect = ScaleRect(rect, textHeight);
-    if (scaled && control.kind == ControlKind::Edit) rect.height = widget->sizeHint().height();
-    widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
-    if (control.kind == ControlKind::Label) widget->adjustSize();  // its size follows its caption
-    if (control.onClick != nullptr) {
-      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, control.onClick);
-    }
-    if (control.kind == ControlKind::GroupBox) parents[widget->objectName()] = widget;
   }
-
-  for (const AccessibleText& text : kForm1Accessibility) {
-    auto* widget = page->findChild<QWidget*>(QString::fromUtf8(text.control));
-    widget->setAccessibleName(QString::fromUtf8(text.name));
-    widget->setAccessibleDescription(QString::fromUtf8(text.description));
+  // The keys of the window's rules, on every control that takes the focus.
+  for (Control control : kArrowPath) {
+    QWidget* widget = Widget(control);
+    widget->setFocusPolicy(IsTabStop(control) ? Qt::StrongFocus : Qt::NoFocus);
+    widget->installEventFilter(this);
   }
-
-  Edit1 = page->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-  Edit2 = page->findChild<QLineEdit*>(QStringLiteral("Edit2"));
-  Button1 = page->findChild<QPushButton*>(QStringLiteral("Button1"));
-  GroupBox1 = page->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
-  Button2 = page->findChild<QPushButton*>(QStringLiteral("Button2"));
-  Edit3 = page->findChild<QLineEdit*>(QStringLiteral("Edit3"));
-  Edit4 = page->findChild<QLineEdit*>(QStringLiteral("Edit4"));
-  Button3 = page->findChild<QPushButton*>(QStringLiteral("Button3"));
-  GroupBox2 = page->findChild<QGroupBox*>(QStringLiteral("GroupBox2"));
-  Label1 = page->findChild<QLabel*>(QStringLiteral("Label1"));
-  Label2 = page->findChild<QLabel*>(QStringLiteral("Label2"));
-  Label3 = page->findChild<QLabel*>(QStringLiteral("Label3"));
-  Label4 = page->findChild<QLabel*>(QStringLiteral("Label4"));
-  Button4 = page->findChild<QPushButton*>(QStringLiteral("Button4"));
-}
-
-void TForm1::ArrangeFocus() {
-  // The window's own controls by tab order: the arrow keys walk all of
-  // them, Tab only those that take the focus (no group boxes).
-  std::vector<const ControlDefinition<TForm1>*> ordered;
-  for (const ControlDefinition<TForm1>& control : kForm1Controls<TForm1>) {
-    if (QString::fromUtf8(control.parent) == objectName()) ordered.push_back(&control);
-  }
-  std::ranges::sort(ordered, {}, &ControlDefinition<TForm1>::tabOrder);
-  QWidget* previousTabStop = nullptr;
-  for (const ControlDefinition<TForm1>* control : ordered) {
-    auto* widget = findChild<QWidget*>(QString::fromUtf8(control->name));
-    arrowPath_.append(widget);
-    widget->installEventFilter(this);  // arrows, Enter, Tab on a group box
-    if (control->kind == ControlKind::GroupBox) continue;
-    if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
-    previousTabStop = widget;
-  }
+  for (std::size_t i = 1; i < kTabRing.size(); ++i)
+    setTabOrder(Widget(kTabRing[i - 1]), Widget(kTabRing[i]));
 }
 
 bool TForm1::event(QEvent* event) {
@@ -214,79 +213,49 @@ void TForm1::FitOuterSize() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-  auto* widget = static_cast<QWidget*>(watched);
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const bool plain =
-      (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-
-  // In a field the vertical keys act on the field alone: Up and Down move
-  // the caret as Left and Right do in a one-line field (Shift extends the
-  // selection); Page Up and Page Down do nothing, and never scroll the window.
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
-    switch (key->key()) {
-      case Qt::Key_Up:
-        edit->cursorBackward(shift);
-        return true;
-      case Qt::Key_Down:
-        edit->cursorForward(shift);
-        return true;
-      case Qt::Key_PageUp:
-      case Qt::Key_PageDown:
-        return true;
-      default:
-        return QWidget::eventFilter(watched, event);
+  const auto at = std::ranges::find(widgets_, watched);
+  if (at == widgets_.end()) return QWidget::eventFilter(watched, event);
+  const auto control = static_cast<Control>(at - widgets_.begin());
+  const Keystroke key = KeystrokeOf(*static_cast<QKeyEvent*>(event));
+  const KeyResponse response = OnKey(control, key);
+  switch (response.action) {
+    case KeyAction::Toolkit:
+      return QWidget::eventFilter(watched, event);
+    case KeyAction::Nothing:
+      return true;
+    case KeyAction::Press:
+      static_cast<QPushButton*>(*at)->click();
+      return true;
+    case KeyAction::Focus: {
+      const bool backward = key.shift || key.key == Key::Left || key.key == Key::Up;
+      Widget(response.target)->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      return true;
     }
+    case KeyAction::CaretBackward:
+      static_cast<QLineEdit*>(*at)->cursorBackward(key.shift);
+      return true;
+    case KeyAction::CaretForward:
+      static_cast<QLineEdit*>(*at)->cursorForward(key.shift);
+      return true;
   }
-  // Tab on a group box (reached by the arrow keys) goes on along the tab
-  // sequence from the group box's own place in it.
-  if (qobject_cast<QGroupBox*>(widget) != nullptr &&
-      (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-    const bool backward = key->key() == Qt::Key_Backtab;
-    const qsizetype count = arrowPath_.size();
-    qsizetype index = arrowPath_.indexOf(widget);
-    do {
-      index = (index + (backward ? count - 1 : 1)) % count;
-    } while (arrowPath_[index]->focusPolicy() == Qt::NoFocus);
-    arrowPath_[index]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    return true;
-  }
-
-  // Enter presses the focused button; the window has no default button.
-  if (auto* button = qobject_cast<QPushButton*>(widget);
-      button != nullptr && plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-    button->click();
-    return true;
-  }
-  // On a button or a group box the arrow keys walk the window's controls.
-  int step = 0;
-  if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) step = 1;
-  if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) step = -1;
-  const qsizetype index = arrowPath_.indexOf(widget);
-  if (step == 0 || index < 0) return QWidget::eventFilter(watched, event);
-  const qsizetype count = arrowPath_.size();
-  arrowPath_[(index + step + count) % count]->setFocus(step > 0 ? Qt::TabFocusReason
-                                                                : Qt::BacktabFocusReason);
   return true;
 }
 
 // Field texts are UTF-8: any character outside ASCII makes a text no number.
-std::string TForm1::Text(EditFields::Field field) const {
-  return FieldControl(*this, field)->text().toStdString();
-}
+std::string TForm1::Text(EditField field) const { return Field(field)->text().toStdString(); }
 
-void TForm1::SetText(EditFields::Field field, std::string_view text) {
-  QLineEdit* edit = FieldControl(*this, field);
-  edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+void TForm1::SetText(EditField field, std::string_view text) {
+  QLineEdit* edit = Field(field);
+  edit->setText(Utf8(text));
   // A text wider than the field shows its beginning: the leading digits
   // and the decimal separator, not the tail of a long result.
   edit->setCursorPosition(0);
 }
 
-void TForm1::Button1Click() { dunmere::Button1Click(*this); }
-void TForm1::Button3Click() { dunmere::Button3Click(*this); }
-void TForm1::Button2Click() { ShowAboutBox(this); }
-void TForm1::Button4Click() { close(); }
+void TForm1::ShowAboutBox() { dunmere::ShowAboutBox(this); }
+
+void TForm1::CloseWindow() { close(); }
+
+void TForm1::ShowFailure(std::string_view message) { ShowFailureBox(Utf8(message)); }
 
 }  // namespace dunmere

@@ -1,9 +1,12 @@
-// The main window: two converters side by side, "about" and "ciao".
+// The main window on Qt Widgets: draws the window description and hands
+// its events to the description's rules and handlers.
 #pragma once
 
 #include <QWidget>
+#include <array>
 
-#include "commands.h"
+#include "form1_controls.h"
+#include "handlers.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,53 +16,39 @@ class QScrollArea;
 
 namespace dunmere {
 
-class TForm1 : public QWidget, public EditFields {
+struct Form1Layout;
+
+class TForm1 : public QWidget,
+               public Form1Calls,
+               public Form1Controls<QLineEdit*, QPushButton*, QGroupBox*, QLabel*> {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
-  // The controls of the window definition, created from it, owned by the window.
-  QLineEdit* Edit1 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QLineEdit* Edit3 = nullptr;
-  QLineEdit* Edit4 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QPushButton* Button4 = nullptr;
+  // The calls that the handlers make.
+  std::string Text(EditField field) const override;
+  void SetText(EditField field, std::string_view text) override;
+  void ShowAboutBox() override;
+  void CloseWindow() override;
+  void ShowFailure(std::string_view message) override;
 
-  // The four edit fields, as the conversion commands see them.
-  std::string Text(Field field) const override;
-  void SetText(Field field, std::string_view text) override;
+  // The widget that draws `control`.
+  QWidget* Widget(Control control) const { return widgets_[Index(control)]; }
 
   // The area that scrolls when the window is smaller than its controls.
   QScrollArea* ScrollArea() const { return scrollArea_; }
-
- public slots:
-  // The click handlers, bound to the buttons by name.
-  void Button3Click();  // mil => mm
-  void Button2Click();  // about
-  void Button1Click();  // mm => mil
-  void Button4Click();  // ciao
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
-  void CreateControls(QWidget* page);
-  void ArrangeFocus();
+  void CreateControls(QWidget* page, const Form1Layout& layout);
   void FitOuterSize();
 
   QScrollArea* scrollArea_ = nullptr;
-  QList<QWidget*> arrowPath_;  // the window's own controls in tab order, group boxes included
+  std::array<QWidget*, kControlCount> widgets_{};
   // The frame the outer size was last fitted to, and the inner size that gave.
   QSize fittedFrame_{0, 0};
   QSize fittedSize_;

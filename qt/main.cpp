@@ -12,6 +12,7 @@
 
 #include "application.h"
 #include "decimal_separator.h"
+#include "exit_status.h"
 #include "form1.h"
 #include "session_end.h"
 
@@ -144,7 +145,8 @@ constexpr const char* kHelp =
     "  --version   show the version\n"
     "\n"
     "Any other argument is ignored. Exit status: 0; 2 when no window can be\n"
-    "opened (no display). dunmere-convert converts on the command line.\n";
+    "opened (no display); 3 when --help or --version cannot be written.\n"
+    "dunmere-convert converts on the command line.\n";
 
 // --help and --version, where a Linux program has them: answered on
 // standard output without opening a window. Returns -1 to open it.
@@ -157,9 +159,9 @@ int Answered(int argc, char** argv) {
     if (text == nullptr) continue;
     const bool written =
         std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 && std::fclose(stdout) == 0;
-    if (written) return 0;
+    if (written) return dunmere::kExitSuccess;
     std::fprintf(stderr, "dunmere: write error: %s\n", std::strerror(errno));
-    return 1;
+    return dunmere::kExitInputOutput;
   }
   return -1;
 }

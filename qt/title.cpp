@@ -12,8 +12,4 @@ QString ApplicationTitle(const QString& programFilePath, const QLocale& locale) 
       }));
 }
 
-QString CaptionShowing(const QString& title) {
-  return title.isEmpty() ? QStringLiteral(" ") : title;
-}
-
 }  // namespace dunmere

@@ -27,13 +27,13 @@ enum class Command { MmToMil, MilToMm };
 std::string RunCommand(Command command, const std::string& input) {
   MemoryEditFields fields = StartFields();
   if (command == Command::MmToMil) {
-    fields.SetText(EditFields::Edit1, input);
+    fields.SetText(EditField::Edit1, input);
     Button1Click(fields);
-    return fields.Text(EditFields::Edit2);
+    return fields.Text(EditField::Edit2);
   }
-  fields.SetText(EditFields::Edit3, input);
+  fields.SetText(EditField::Edit3, input);
   Button3Click(fields);
-  return fields.Text(EditFields::Edit4);
+  return fields.Text(EditField::Edit4);
 }
 
 struct ConversionCase {
@@ -125,50 +125,50 @@ TEST(Defaults, EmptyInputFieldTakesTheDefaultText) {
   MemoryEditFields fields("", "x", "", "y");
   Button1Click(fields);
   Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit1), "1");
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
-  EXPECT_EQ(fields.Text(EditFields::Edit3), "10");
-  EXPECT_EQ(fields.Text(EditFields::Edit4), "0.254");
+  EXPECT_EQ(fields.Text(EditField::Edit1), "1");
+  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
+  EXPECT_EQ(fields.Text(EditField::Edit3), "10");
+  EXPECT_EQ(fields.Text(EditField::Edit4), "0.254");
 }
 
 TEST(Defaults, StartUpFieldsAndUnchangedInputs) {
   MemoryEditFields fields = StartFields();
   Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
+  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
   // "mil => mm" at start computes the 0.254 that Edit4 already shows: no write at all.
   Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit4), "0.254");
-  EXPECT_EQ(fields.Writes(EditFields::Edit4), 0);
+  EXPECT_EQ(fields.Text(EditField::Edit4), "0.254");
+  EXPECT_EQ(fields.Writes(EditField::Edit4), 0);
   // The input text is never rewritten, spaces and all.
-  fields.SetText(EditFields::Edit1, " 2 ");
+  fields.SetText(EditField::Edit1, " 2 ");
   Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit1), " 2 ");
-  EXPECT_EQ(fields.Writes(EditFields::Edit1), 1);
+  EXPECT_EQ(fields.Text(EditField::Edit1), " 2 ");
+  EXPECT_EQ(fields.Writes(EditField::Edit1), 1);
 }
 
 TEST(Sequences, SameInputTwiceWritesOnceAndOtherConverterStaysUntouched) {
   MemoryEditFields fields("25.4", "typed by hand", "7", "also typed");
   Button1Click(fields);
   Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "1000");
-  EXPECT_EQ(fields.Writes(EditFields::Edit2), 1);
-  EXPECT_EQ(fields.Text(EditFields::Edit3), "7");
-  EXPECT_EQ(fields.Text(EditFields::Edit4), "also typed");
-  EXPECT_EQ(fields.Writes(EditFields::Edit3) + fields.Writes(EditFields::Edit4), 0);
+  EXPECT_EQ(fields.Text(EditField::Edit2), "1000");
+  EXPECT_EQ(fields.Writes(EditField::Edit2), 1);
+  EXPECT_EQ(fields.Text(EditField::Edit3), "7");
+  EXPECT_EQ(fields.Text(EditField::Edit4), "also typed");
+  EXPECT_EQ(fields.Writes(EditField::Edit3) + fields.Writes(EditField::Edit4), 0);
 
-  fields.SetText(EditFields::Edit1, "1E307");
+  fields.SetText(EditField::Edit1, "1E307");
   Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "false input");
-  fields.SetText(EditFields::Edit1, "1");
+  EXPECT_EQ(fields.Text(EditField::Edit2), "false input");
+  fields.SetText(EditField::Edit1, "1");
   Button1Click(fields);  // a failed conversion leaves nothing behind
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "39.3700787401575");
+  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
 }
 
 TEST(StoredValues, WhatEachKindOfFailureLeavesBehind) {
   MemoryEditFields fields = StartFields();
   const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
   const auto convert = [&](const char* text) {
-    fields.SetText(EditFields::Edit1, text);
+    fields.SetText(EditField::Edit1, text);
     Button1Click(fields);
   };
 

@@ -86,9 +86,9 @@ TEST(HostileInput, CommandsOnHugeTextsLeaveTheOtherConverterAlone) {
                           "y");
   Button1Click(fields);
   Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditFields::Edit2), "false input");
-  EXPECT_EQ(fields.Text(EditFields::Edit4), "0.0254");
-  EXPECT_EQ(fields.Text(EditFields::Edit1).size(), 10'000'000u);
+  EXPECT_EQ(fields.Text(EditField::Edit2), "false input");
+  EXPECT_EQ(fields.Text(EditField::Edit4), "0.0254");
+  EXPECT_EQ(fields.Text(EditField::Edit1).size(), 10'000'000u);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ def main():
         os.makedirs(os.path.join(source, os.path.dirname(name)), exist_ok=True)
         shutil.copy2(os.path.join(ROOT, name), os.path.join(source, name))
     configure = ["cmake", "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                 "-DDUNMERE_GUI=OFF", "-DBUILD_TESTING=ON", "-DDUNMERE_BUILD_BENCH=OFF",
+                 "-DDUNMERE_QT=OFF", "-DBUILD_TESTING=ON", "-DDUNMERE_BUILD_BENCH=OFF",
                  "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF"]  # faster builds, the same results
     if args.toolchain:
         configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, args.toolchain))

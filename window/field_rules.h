@@ -34,6 +34,21 @@ static_assert(NamesTheLongestText(kFieldTooLongMessage), "the tip must name the 
 // repeated.
 inline constexpr std::size_t kLongestWholeTextTip = 64;
 
+// Whether a field shows its whole text as a tip, on hovering and on taking
+// the focus: a text of `length` characters that is `width` pixels wide in a
+// field with room for `room`.
+constexpr bool ShowsWholeTextTip(std::size_t length, int width, int room) {
+  return length <= kLongestWholeTextTip && width > room;
+}
+
+// A field holds one number: a double-click selects all of it, not the
+// digits between its sign, separator and exponent.
+struct Selection {
+  std::size_t start, end;
+  friend bool operator==(const Selection&, const Selection&) = default;
+};
+constexpr Selection DoubleClickSelection(std::size_t length) { return {0, length}; }
+
 // How many characters at the end of `text` are line breaks (LF, CRLF or
 // CR). A text copied from a line of a document often brings its line break
 // along; a paste drops them. Any other line break stays, and makes the text
@@ -45,11 +60,27 @@ constexpr std::size_t TrailingLineBreaks(std::basic_string_view<Char> text) {
   return text.size() - end;
 }
 
-// Whether a paste of `text` (its line breaks at the end dropped) over
-// `selected` of the field's `length` characters is taken whole. It is
-// refused whole otherwise: never a number cut short.
+// Whether a paste of `pasted` characters (its line breaks at the end
+// dropped) over `selected` of the field's `length` characters is taken
+// whole. It is refused whole otherwise: never a number cut short.
 constexpr bool PasteFits(std::size_t length, std::size_t selected, std::size_t pasted) {
   return length - selected + pasted <= static_cast<std::size_t>(kMaxFieldLength);
+}
+
+// What a paste of `text` over `selected` of the field's `length` characters
+// inserts: the text without its line breaks at the end, or nothing (and the
+// field says why) when that would not fit.
+template <class Char>
+struct PasteDecision {
+  bool taken;
+  std::basic_string_view<Char> inserted;
+};
+template <class Char>
+constexpr PasteDecision<Char> DecidePaste(std::basic_string_view<Char> text, std::size_t length,
+                                          std::size_t selected) {
+  text.remove_suffix(TrailingLineBreaks(text));
+  if (!PasteFits(length, selected, text.size())) return {false, {}};
+  return {true, text};
 }
 
 }  // namespace dunmere

@@ -1,9 +1,14 @@
 // The window definition of the main window: its own properties and its
-// controls as data, laid out for 96 pixels per inch. Both desktop front-ends
-// build their window from it; it needs no toolkit.
+// fourteen controls as data, laid out for 96 pixels per inch. Every
+// front-end draws its window from it; it needs no toolkit.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "commands.h"
 
 namespace dunmere {
 
@@ -11,94 +16,171 @@ struct WindowDefinition {
   const char* caption;
   int left, top;      // outer top-left corner on the screen
   int width, height;  // outer size, frame included
-  int fontHeight;     // window font: character height in pixels, negative
 };
 
-inline constexpr WindowDefinition kForm1Window{"Dunmere", 490, 332, 425, 268, -11};
+inline constexpr WindowDefinition kForm1Window{"Dunmere", 490, 332, 425, 268};
 
-enum class ControlKind { GroupBox, Label, Edit, Button };
+// The controls, in the order of the definition, which is the order of
+// creation: later controls are drawn above earlier ones.
+enum class Control : std::uint8_t {
+  GroupBox2, Label3, Label4, GroupBox1, Label1, Label2,
+  Edit1, Edit2, Button1, Button2, Edit3, Edit4, Button3, Button4,
+};
+inline constexpr std::size_t kControlCount = 14;
 
-// A font of the control's own: height (negative, in pixels) and weight.
-struct OwnFont {
-  int height;  // 0: the control uses the window font
+constexpr std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
+
+enum class ControlKind : std::uint8_t { GroupBox, Label, Edit, Button };
+
+// The fonts of the definition: the window's, which every control without a
+// font of its own uses, and the two that controls have of their own.
+enum class FontRole : std::uint8_t { Window, Field, Button };
+
+struct FontDefinition {
+  int height;  // negative: the character height in pixels, at 96 pixels per inch
   bool bold;
 };
-inline constexpr OwnFont kWindowFont{0, false};
-inline constexpr OwnFont kFieldFont{-16, true};
-inline constexpr OwnFont kButtonFont{-13, false};
 
-// A click handler of the window class `Form`: a misspelt name does not build.
-template <class Form>
-using ClickHandler = void (Form::*)();
-
-template <class Form>
-struct ControlDefinition {
-  const char* name;
-  ControlKind kind;
-  const char* parent;  // "Form1" or a group box
-  int left, top, width, height;
-  const char* text;  // caption or text
-  OwnFont font;
-  bool skyBlue;                // the output fields' colour
-  int tabOrder;                // among the controls of the same parent; −1 for labels
-  ClickHandler<Form> onClick;  // the method of the window that handles a click
-};
-
-// In the order of creation; later controls are drawn above earlier ones.
-// `Form` is the front-end's window class, with the four click handlers.
 // clang-format off
-template <class Form>
-inline constexpr std::array<ControlDefinition<Form>, 14> kForm1Controls{{
-    // name        kind                  parent       left top  w    h    text         font         sky    tab  onClick
-    {"GroupBox2", ControlKind::GroupBox, "Form1",     224, 8,   177, 169, "mil2mm",    kWindowFont, false, 8,  nullptr},
-    {"Label3",    ControlKind::Label,    "GroupBox2", 144, 80,  16,  13,  "mm",        kWindowFont, false, -1, nullptr},
-    {"Label4",    ControlKind::Label,    "GroupBox2", 144, 32,  12,  13,  "mil",       kWindowFont, false, -1, nullptr},
-    {"GroupBox1", ControlKind::GroupBox, "Form1",     16,  8,   177, 169, "mm2mil",    kWindowFont, false, 3,  nullptr},
-    {"Label1",    ControlKind::Label,    "GroupBox1", 144, 32,  16,  13,  "mm",        kWindowFont, false, -1, nullptr},
-    {"Label2",    ControlKind::Label,    "GroupBox1", 144, 80,  12,  13,  "mil",       kWindowFont, false, -1, nullptr},
-    {"Edit1",     ControlKind::Edit,     "Form1",     32,  32,  121, 28,  "1",         kFieldFont,  false, 0,  nullptr},
-    {"Edit2",     ControlKind::Edit,     "Form1",     32,  80,  121, 28,  "39.37",     kFieldFont,  true,  1,  nullptr},
-    {"Button1",   ControlKind::Button,   "Form1",     56,  136, 75,  25,  "mm => mil", kButtonFont, false, 2,  &Form::Button1Click},
-    {"Button2",   ControlKind::Button,   "Form1",     120, 192, 75,  25,  "about",     kWindowFont, false, 4,  &Form::Button2Click},
-    {"Edit3",     ControlKind::Edit,     "Form1",     240, 32,  121, 28,  "10",        kFieldFont,  false, 5,  nullptr},
-    {"Edit4",     ControlKind::Edit,     "Form1",     240, 80,  121, 28,  "0.254",     kFieldFont,  true,  6,  nullptr},
-    {"Button3",   ControlKind::Button,   "Form1",     264, 136, 75,  25,  "mil => mm", kButtonFont, false, 7,  &Form::Button3Click},
-    {"Button4",   ControlKind::Button,   "Form1",     224, 192, 75,  25,  "ciao",      kWindowFont, false, 9,  &Form::Button4Click},
+inline constexpr std::array<FontDefinition, 3> kFonts{{
+    {-11, false},  // Window
+    {-16, true},   // Field
+    {-13, false},  // Button
 }};
 // clang-format on
+
+// The definition's face first; where a desktop lacks it, the faces that
+// keep its layout (the text "0" 13 pixels high at 11 pixels) with the
+// character widths closest to it: at 11 pixels "mm" is 19 pixels wide in
+// DejaVu Sans Condensed against the definition's 16, 21 in DejaVu Sans.
+inline constexpr std::array<const char*, 3> kFaces{"MS Sans Serif", "DejaVu Sans Condensed",
+                                                   "DejaVu Sans"};
+
+// A control's colours by what it shows (colours.h gives each role's colours).
+enum class ColourRole : std::uint8_t {
+  Form,         // group boxes and labels: on the window's own background
+  InputField,   // the desktop's field colours
+  OutputField,  // sky blue, whatever the desktop's colours
+  Button,       // the desktop's button colours
+};
+
+// What a button runs when it is clicked (handlers.h runs it).
+enum class Handler : std::uint8_t {
+  None,
+  Button1Click,  // mm => mil
+  Button2Click,  // about
+  Button3Click,  // mil => mm
+  Button4Click,  // ciao
+};
+
+struct Rect {
+  int left, top, width, height;
+  int Right() const { return left + width; }
+  int Bottom() const { return top + height; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ControlDefinition {
+  Control id;
+  const char* name;  // for people: tests, the accessibility tree
+  ControlKind kind;
+  std::optional<Control> parent;  // a group box, or none: the window itself
+  Rect place;                     // in the parent's client area
+  const char* text;               // caption or text
+  FontRole font;
+  ColourRole colour;
+  int tabOrder;  // among the controls of the same parent; −1 for labels
+  Handler onClick;
+};
+
+inline constexpr std::optional<Control> kOnForm = std::nullopt;
+
+// clang-format off
+inline constexpr std::array<ControlDefinition, kControlCount> kForm1Controls{{
+    // id                  name         kind                   parent              place                 text         font               colour                    tab onClick
+    {Control::GroupBox2, "GroupBox2", ControlKind::GroupBox, kOnForm,            {224, 8, 177, 169},   "mil2mm",    FontRole::Window,  ColourRole::Form,        8,  Handler::None},
+    {Control::Label3,    "Label3",    ControlKind::Label,    Control::GroupBox2, {144, 80, 16, 13},    "mm",        FontRole::Window,  ColourRole::Form,        -1, Handler::None},
+    {Control::Label4,    "Label4",    ControlKind::Label,    Control::GroupBox2, {144, 32, 12, 13},    "mil",       FontRole::Window,  ColourRole::Form,        -1, Handler::None},
+    {Control::GroupBox1, "GroupBox1", ControlKind::GroupBox, kOnForm,            {16, 8, 177, 169},    "mm2mil",    FontRole::Window,  ColourRole::Form,        3,  Handler::None},
+    {Control::Label1,    "Label1",    ControlKind::Label,    Control::GroupBox1, {144, 32, 16, 13},    "mm",        FontRole::Window,  ColourRole::Form,        -1, Handler::None},
+    {Control::Label2,    "Label2",    ControlKind::Label,    Control::GroupBox1, {144, 80, 12, 13},    "mil",       FontRole::Window,  ColourRole::Form,        -1, Handler::None},
+    {Control::Edit1,     "Edit1",     ControlKind::Edit,     kOnForm,            {32, 32, 121, 28},    "1",         FontRole::Field,   ColourRole::InputField,  0,  Handler::None},
+    {Control::Edit2,     "Edit2",     ControlKind::Edit,     kOnForm,            {32, 80, 121, 28},    "39.37",     FontRole::Field,   ColourRole::OutputField, 1,  Handler::None},
+    {Control::Button1,   "Button1",   ControlKind::Button,   kOnForm,            {56, 136, 75, 25},    "mm => mil", FontRole::Button,  ColourRole::Button,      2,  Handler::Button1Click},
+    {Control::Button2,   "Button2",   ControlKind::Button,   kOnForm,            {120, 192, 75, 25},   "about",     FontRole::Window,  ColourRole::Button,      4,  Handler::Button2Click},
+    {Control::Edit3,     "Edit3",     ControlKind::Edit,     kOnForm,            {240, 32, 121, 28},   "10",        FontRole::Field,   ColourRole::InputField,  5,  Handler::None},
+    {Control::Edit4,     "Edit4",     ControlKind::Edit,     kOnForm,            {240, 80, 121, 28},   "0.254",     FontRole::Field,   ColourRole::OutputField, 6,  Handler::None},
+    {Control::Button3,   "Button3",   ControlKind::Button,   kOnForm,            {264, 136, 75, 25},   "mil => mm", FontRole::Button,  ColourRole::Button,      7,  Handler::Button3Click},
+    {Control::Button4,   "Button4",   ControlKind::Button,   kOnForm,            {224, 192, 75, 25},   "ciao",      FontRole::Window,  ColourRole::Button,      9,  Handler::Button4Click},
+}};
+// clang-format on
+
+constexpr const ControlDefinition& Definition(Control control) {
+  return kForm1Controls[Index(control)];
+}
 
 // What assistive technologies (a screen reader) say of each control: its
 // accessible name, and a description where the caption alone does not say
 // what the control holds or does. Nothing of it shows in the window.
 struct AccessibleText {
-  const char* control;
+  Control id;
   const char* name;
   const char* description;
 };
 
 // clang-format off
-inline constexpr std::array<AccessibleText, 14> kForm1Accessibility{{
-    {"GroupBox1", "mm2mil",    "Converts millimetres to mils"},
-    {"Label1",    "mm",        "The field beside it holds millimetres"},
-    {"Label2",    "mil",       "The field beside it holds mils"},
-    {"Edit1",     "millimetres to convert", "A length in millimetres, converted by the mm => mil button"},
-    {"Edit2",     "result in mils",         "The length in mils, or false input"},
-    {"Button1",   "mm => mil", "Converts the millimetres to mils"},
-    {"GroupBox2", "mil2mm",    "Converts mils to millimetres"},
-    {"Label3",    "mm",        "The field beside it holds millimetres"},
-    {"Label4",    "mil",       "The field beside it holds mils"},
-    {"Edit3",     "mils to convert",        "A length in mils, converted by the mil => mm button"},
-    {"Edit4",     "result in millimetres",  "The length in millimetres, or false input"},
-    {"Button3",   "mil => mm", "Converts the mils to millimetres"},
-    {"Button2",   "about",     "Shows who made this tool and its version"},
-    {"Button4",   "ciao",      "Closes the window and ends the program"},
+inline constexpr std::array<AccessibleText, kControlCount> kForm1Accessibility{{
+    {Control::GroupBox2, "mil2mm",    "Converts mils to millimetres"},
+    {Control::Label3,    "mm",        "The field beside it holds millimetres"},
+    {Control::Label4,    "mil",       "The field beside it holds mils"},
+    {Control::GroupBox1, "mm2mil",    "Converts millimetres to mils"},
+    {Control::Label1,    "mm",        "The field beside it holds millimetres"},
+    {Control::Label2,    "mil",       "The field beside it holds mils"},
+    {Control::Edit1,     "millimetres to convert", "A length in millimetres, converted by the mm => mil button"},
+    {Control::Edit2,     "result in mils",         "The length in mils, or false input"},
+    {Control::Button1,   "mm => mil", "Converts the millimetres to mils"},
+    {Control::Button2,   "about",     "Shows who made this tool and its version"},
+    {Control::Edit3,     "mils to convert",        "A length in mils, converted by the mil => mm button"},
+    {Control::Edit4,     "result in millimetres",  "The length in millimetres, or false input"},
+    {Control::Button3,   "mil => mm", "Converts the mils to millimetres"},
+    {Control::Button4,   "ciao",      "Closes the window and ends the program"},
 }};
 // clang-format on
 
-// clSkyBlue: red 166, green 202, blue 240.
-inline constexpr unsigned kSkyBlue = 0xA6CAF0;
-// The window-text colour the window was designed with: on a background the
-// definition fixes, the text keeps it whatever the desktop's colours are.
-inline constexpr unsigned kDesignedWindowText = 0x000000;
+constexpr const AccessibleText& Accessibility(Control control) {
+  return kForm1Accessibility[Index(control)];
+}
+
+// The control that shows a field of the conversion commands.
+constexpr Control FieldControl(EditField field) {
+  constexpr std::array<Control, 4> kFields{Control::Edit1, Control::Edit2, Control::Edit3,
+                                           Control::Edit4};
+  return kFields[static_cast<std::size_t>(field)];
+}
+
+// Each table is indexed by the enumeration: a row out of place does not build.
+constexpr bool IndexedByControl() {
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    if (Index(kForm1Controls[i].id) != i || Index(kForm1Accessibility[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(IndexedByControl(), "a row of the window definition stands out of its place");
+
+// Every handler is bound to exactly one button, and only buttons have one:
+// a handler left out or bound twice does not build.
+constexpr bool EachHandlerBoundOnce() {
+  for (auto handler : {Handler::Button1Click, Handler::Button2Click, Handler::Button3Click,
+                       Handler::Button4Click}) {
+    int bound = 0;
+    for (const ControlDefinition& control : kForm1Controls) bound += control.onClick == handler;
+    if (bound != 1) return false;
+  }
+  for (const ControlDefinition& control : kForm1Controls) {
+    if (control.onClick != Handler::None && control.kind != ControlKind::Button) return false;
+  }
+  return true;
+}
+static_assert(EachHandlerBoundOnce(), "each handler needs exactly one button");
 
 }  // namespace dunmere

@@ -16,7 +16,7 @@ int WindowFontHeightFor(int designedHeight, int pixelsPerInch) {
              : MulDivRounded(designedHeight, pixelsPerInch, kDesignedPixelsPerInch);
 }
 
-ControlRect ScaleRect(const ControlRect& rect, int textHeight) {
+Rect ScaleRect(const Rect& rect, int textHeight) {
   const auto scale = [textHeight](int value) {
     return MulDivRounded(value, textHeight, kDesignedTextHeight);
   };

@@ -1,6 +1,9 @@
-// Fitting the window definition, laid out for 96 pixels per inch and a
-// window font whose text "0" is 13 pixels high, to the screen at hand.
+// The steps of fitting the window definition, laid out for 96 pixels per
+// inch and a window font whose text "0" is 13 pixels high, to the screen at
+// hand. layout.h applies them to the whole window.
 #pragma once
+
+#include "form1_definition.h"
 
 namespace dunmere {
 
@@ -14,14 +17,9 @@ int MulDivRounded(int a, int b, int c);
 // screen of `pixelsPerInch`.
 int WindowFontHeightFor(int designedHeight, int pixelsPerInch);
 
-struct ControlRect {
-  int left, top, width, height;
-  friend bool operator==(const ControlRect&, const ControlRect&) = default;
-};
-
 // A control's place and size scaled by textHeight / 13, edges rounded so
 // that neighbours stay neighbours.
-ControlRect ScaleRect(const ControlRect& rect, int textHeight);
+Rect ScaleRect(const Rect& rect, int textHeight);
 
 // A control's own font height scaled by textHeight / 13 through its point
 // size on a screen of `pixelsPerInch`.

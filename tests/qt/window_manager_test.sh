@@ -4,7 +4,7 @@
 # resolutions of 100 % to 200 % desktops; the about box centred by its frame,
 # asking for a close box only, as a dialog that belongs to the main window.
 # Run it under tools/with-xvfb.sh:
-#   tools/with-xvfb.sh tests/window_manager_test.sh build/bin/dunmere
+#   tools/with-xvfb.sh tests/qt/window_manager_test.sh build/bin/dunmere
 set -euo pipefail
 program=$1
 here=$(dirname "$0")

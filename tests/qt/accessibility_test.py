@@ -3,7 +3,7 @@
 
 Run inside its own D-Bus session with an X server, the program started by
 this script with Qt's accessibility switched on:
-    dbus-run-session -- tools/with-xvfb.sh tests/accessibility_test.py build/bin/dunmere
+    dbus-run-session -- tools/with-xvfb.sh tests/qt/accessibility_test.py build/bin/dunmere
 Exits 0 when every check holds, 1 when one fails, 77 when pyatspi or the
 accessibility bus is missing.
 """

@@ -1,10 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the program icon for Windows from its pixel art (an XPM file):
-the 32 x 32 image in the 16 standard colours with a transparency mask, as
-the desktop's classic icon, and larger true-colour images, each pixel a
-square, for the places where Explorer shows big icons.
+"""Writes the program icon from its pixel art (an XPM file), without a
+toolkit:
 
-    xpm_to_ico.py ICON.xpm OUT.ico
+    icon.py ico ICON.xpm OUT.ico     the icon for Windows: the 32 x 32 image
+                                     in the 16 standard colours with a
+                                     transparency mask, as the desktop's
+                                     classic icon, and larger true-colour
+                                     images for the places where Explorer
+                                     shows big icons
+    icon.py png ICON.xpm OUT.png [SIZE]
+                                     a PNG of SIZE x SIZE pixels (the art's
+                                     own size by default), for the desktop's
+                                     icon theme
+
+Larger images repeat each pixel of the art as a square, so that it stays
+sharp.
 """
 import re
 import struct
@@ -58,18 +68,33 @@ def png(pixels):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def main():
-    pixels = read_xpm(sys.argv[1])
-    if len(pixels) != 32 or any(len(row) != 32 for row in pixels):
-        sys.exit("xpm_to_ico.py: the icon must be 32 x 32")
+def ico(pixels):
     images = [(32, 16, 4, classic(pixels))] + [(n, 0, 32, png(scaled(pixels, n // 32))) for n in (64, 256)]
     offset = 6 + 16 * len(images)
     directory = struct.pack("<HHH", 0, 1, len(images))
     for size, colours, bits, data in images:
         directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset)
         offset += len(data)
-    with open(sys.argv[2], "wb") as out:
-        out.write(directory + b"".join(image[3] for image in images))
+    return directory + b"".join(image[3] for image in images)
+
+
+def main():
+    usage = "usage: icon.py ico ICON.xpm OUT.ico | icon.py png ICON.xpm OUT.png [SIZE]"
+    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "png"):
+        sys.exit(usage)
+    pixels = read_xpm(sys.argv[2])
+    art = len(pixels)
+    if art != 32 or any(len(row) != art for row in pixels):
+        sys.exit("icon.py: the icon must be 32 x 32")
+    if sys.argv[1] == "ico":
+        data = ico(pixels)
+    else:
+        size = int(sys.argv[4]) if len(sys.argv) > 4 else art
+        if size <= 0 or size % art != 0:
+            sys.exit(f"icon.py: a PNG is {art} pixels square or a whole multiple of it, not {size}")
+        data = png(scaled(pixels, size // art))
+    with open(sys.argv[3], "wb") as out:
+        out.write(data)
 
 
 if __name__ == "__main__":

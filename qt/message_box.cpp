@@ -1,4 +1,4 @@
-#include "about_box.h"
+#include "message_box.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -14,22 +14,23 @@
 #include <QScreen>
 #include <memory>
 
+#include "layout.h"
+
 namespace dunmere {
 namespace {
 
 // What a window's frame adds to its size, as far as the window manager has told it.
 QSize FrameAround(const QWidget& window) { return window.frameGeometry().size() - window.size(); }
 
-// The desktop's information dialog, with the about box's own rules for its
-// size and place: the text stays on one line unless it is wider than half
-// the screen, the box is just large enough for what it shows, and the framed
-// box stands in the centre of the screen that holds the owner.
-class AboutBox : public QMessageBox {
+// The desktop's message dialog with one button OK, with the window's own
+// rules for its size and place: the text stays on one line unless it is
+// wider than half the screen, the box is just large enough for what it
+// shows, and the framed box stands in the centre of the work area of the
+// monitor that holds the owner.
+class CentredBox : public QMessageBox {
  public:
-  explicit AboutBox(QWidget* owner)
-      : QMessageBox(QMessageBox::Information, QString::fromUtf8(kAboutCaption),
-                    QString::fromUtf8(kAboutText), QMessageBox::Ok, owner) {
-    setObjectName(QStringLiteral("AboutBox"));
+  CentredBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text)
+      : QMessageBox(icon, caption, text, QMessageBox::Ok, owner) {
     // A title bar with a close box only: no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -149,11 +150,13 @@ class AboutBox : public QMessageBox {
   void Centre(QSize frame) {
     const QScreen* screen = OwnersScreen();
     if (screen == nullptr) return;
-    QRect framed(QPoint(0, 0), size() + frame);
-    framed.moveCenter(screen->geometry().center());
+    const QRect area = screen->availableGeometry();
+    const QSize framed = size() + frame;
+    const Point corner = CentredIn({area.x(), area.y(), area.width(), area.height()},
+                                   {framed.width(), framed.height()});
     centredFrame_ = frame;
     centredSize_ = size();
-    move(framed.topLeft());  // a window's position is its frame's top-left corner
+    move(corner.x, corner.y);  // a window's position is its frame's top-left corner
     centredAt_ = pos();
   }
 
@@ -162,8 +165,11 @@ class AboutBox : public QMessageBox {
   bool IsCentred() const {
     const QScreen* screen = OwnersScreen();
     if (screen == nullptr) return true;
-    QRect framed(pos(), size() + FrameAround(*this));
-    return (framed.center() - screen->geometry().center()).manhattanLength() <= 1;
+    const QRect area = screen->availableGeometry();
+    const QSize framed = size() + FrameAround(*this);
+    const Point corner = CentredIn({area.x(), area.y(), area.width(), area.height()},
+                                   {framed.width(), framed.height()});
+    return (pos() - QPoint(corner.x, corner.y)).manhattanLength() <= 1;
   }
 
   static constexpr qint64 kSettlingMs = 1000;
@@ -179,12 +185,15 @@ void ShowAboutBox(QWidget* owner) {
   // One box for the owner's life, opened again each time: a new box would
   // make the icons of its button anew, and Qt's pixmap cache keeps each
   // of them, so that memory grew with every opening.
-  AboutBox* box = owner != nullptr
-                      ? owner->findChild<AboutBox*>(QString(), Qt::FindDirectChildrenOnly)
-                      : nullptr;
-  std::unique_ptr<AboutBox> ownerless;
+  const QString name = QStringLiteral("AboutBox");
+  CentredBox* box = owner != nullptr
+                        ? owner->findChild<CentredBox*>(name, Qt::FindDirectChildrenOnly)
+                        : nullptr;
+  std::unique_ptr<CentredBox> ownerless;
   if (box == nullptr) {
-    box = new AboutBox(owner);
+    box = new CentredBox(owner, QMessageBox::Information, QString::fromUtf8(kAboutCaption),
+                         QString::fromUtf8(kAboutText));
+    box->setObjectName(name);
     if (owner == nullptr) ownerless.reset(box);
   }
   box->Prepare();
@@ -192,6 +201,13 @@ void ShowAboutBox(QWidget* owner) {
   box->ReleaseWindow();
   // The window that was active before is active again, with its focus where it was.
   if (owner != nullptr) owner->activateWindow();
+}
+
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message) {
+  CentredBox box(owner, QMessageBox::Critical, caption, message);
+  box.setObjectName(QStringLiteral("FailureBox"));
+  box.Prepare();
+  box.exec();
 }
 
 }  // namespace dunmere

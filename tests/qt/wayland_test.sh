@@ -4,7 +4,7 @@
 # (read from its Wayland requests) and ends with 0 at the end of a session;
 # the window's conversions, about box and "ciao" run in-process through the
 # test program, since the compositor takes no input from outside.
-#   tests/wayland_test.sh build/bin/dunmere build/bin/app_tests
+#   tests/qt/wayland_test.sh build/bin/dunmere build/bin/app_tests
 set -euo pipefail
 program=$1
 tests=$2

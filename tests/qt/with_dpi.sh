@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on the current X display with the resolution that a desktop
 # at DPI pixels per inch announces (Xft.dpi in the root window's resources).
-#   tests/with_dpi.sh 192 COMMAND [ARG...]
+#   tests/qt/with_dpi.sh 192 COMMAND [ARG...]
 set -euo pipefail
 dpi=$1
 shift

@@ -2,7 +2,7 @@
 # Without a display the desktop program says in one line what is missing and
 # exits with 2: no abort, no core dump, no wait without end. A signal before
 # the window exists, and a display that goes away later, end it with 0.
-#   tests/no_display_test.sh PROGRAM
+#   tests/qt/no_display_test.sh PROGRAM
 set -uo pipefail
 program=$1
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -23,6 +23,13 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || fail "--help: exi
 [[ $help == "usage: dunmere"* ]] || fail "--help says '$help'"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version: exit status $?"
 [[ $version =~ ^dunmere\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
+# An answer that cannot be written is an input-output error, 3, as for dunmere-convert.
+for option in --help --version; do
+  status=0
+  said=$("$program" "$option" 2>&1 >/dev/full) || status=$?
+  [[ $status -eq 3 && $said == "dunmere: write error: No space left on device" ]] ||
+    fail "$option to a full disk: exit status $status, '$said'"
+done
 passed=$((passed + 1))
 
 check "no DISPLAY" "no display is set"

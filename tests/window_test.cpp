@@ -1,0 +1,328 @@
+// The window description without a toolkit: its layout by the scaling
+// rule, its focus and key rules, its field rules, its colours and its
+// handlers, run in every build.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "colours.h"
+#include "field_rules.h"
+#include "focus.h"
+#include "form1_controls.h"
+#include "handlers.h"
+#include "layout.h"
+
+namespace dunmere {
+namespace {
+
+// A screen whose fonts show "0" `textHeight` pixels high and whose captions
+// keep the definition's proportions: "mm" 16 × 13 and "mil" 12 × 13 at 13.
+// A field is as high as its font's characters and 11 pixels more.
+class FakeScreen : public ScreenMeasure {
+ public:
+  FakeScreen(int pixelsPerInch, int textHeight) : pixelsPerInch_(pixelsPerInch), textHeight_(textHeight) {}
+
+  int PixelsPerInch() const override { return pixelsPerInch_; }
+  int TextHeight(const Font& font) const override {
+    measured.push_back(font);
+    return textHeight_;
+  }
+  Size CaptionSize(const Font&, std::string_view caption) const override {
+    const int designedWidth = caption == "mm" ? 16 : 12;
+    return {(designedWidth * textHeight_ + 6) / 13, textHeight_};
+  }
+  int FieldHeight(const Font& font) const override { return 11 - font.height; }
+
+  mutable std::vector<Font> measured;
+
+ private:
+  int pixelsPerInch_, textHeight_;
+};
+
+TEST(Layout, AtTheDesignedResolutionEveryControlStandsAsDefined) {
+  const FakeScreen screen(96, 13);
+  const Form1Layout layout = LayOut(screen);
+  ASSERT_EQ(screen.measured, (std::vector<Font>{{-11, false}}));
+  EXPECT_EQ(layout.fonts, (std::array<Font, 3>{{{-11, false}, {-16, true}, {-13, false}}}));
+  for (const ControlDefinition& control : kForm1Controls) {
+    EXPECT_EQ(layout.Place(control.id), control.place) << control.name;
+  }
+  // The labels stand in their group boxes, right of their fields.
+  EXPECT_EQ(layout.InWindow(Control::Label1), (Rect{160, 40, 16, 13}));
+  EXPECT_EQ(layout.InWindow(Control::Label2), (Rect{160, 88, 12, 13}));
+  EXPECT_EQ(layout.InWindow(Control::Label4), (Rect{368, 40, 12, 13}));
+  EXPECT_EQ(layout.InWindow(Control::Label3), (Rect{368, 88, 16, 13}));
+  // The scroll range: GroupBox2's right edge, the bottom of "about" and "ciao".
+  EXPECT_EQ(layout.extent, (Size{401, 217}));
+}
+
+// The window at 120, 144 and 192 pixels per inch, worked out by hand from
+// the scaling rule: the window font −11 × R / 96; H, the height of "0" in
+// it; every control's left, top, right and bottom edges × H / 13; a font of
+// its own through its point size, × H / 13. Each rounded to the nearest whole
+// number, halves away from zero. A label's size follows its caption, a
+// field's height its font.
+struct ScaledWindow {
+  int dpi, textHeight;
+  std::array<Font, 3> fonts;
+  std::map<Control, Rect> places;  // in the window's client area
+};
+
+// clang-format off
+const ScaledWindow kScaledWindows[] = {
+    {120, 16, {{{-14, false}, {-20, true}, {-17, false}}},
+     {{Control::GroupBox2, {276, 10, 218, 208}}, {Control::Label3, {453, 108, 20, 16}},
+      {Control::Label4, {453, 49, 15, 16}},      {Control::GroupBox1, {20, 10, 218, 208}},
+      {Control::Label1, {197, 49, 20, 16}},      {Control::Label2, {197, 108, 15, 16}},
+      {Control::Edit1, {39, 39, 149, 31}},     {Control::Edit2, {39, 98, 149, 31}},
+      {Control::Button1, {69, 167, 92, 31}},     {Control::Button2, {148, 236, 92, 31}},
+      {Control::Edit3, {295, 39, 149, 31}},    {Control::Edit4, {295, 98, 149, 31}},
+      {Control::Button3, {325, 167, 92, 31}},    {Control::Button4, {276, 236, 92, 31}}}},
+    {144, 20, {{{-17, false}, {-24, true}, {-22, false}}},
+     {{Control::GroupBox2, {345, 12, 272, 260}}, {Control::Label3, {567, 135, 25, 20}},
+      {Control::Label4, {567, 61, 18, 20}},      {Control::GroupBox1, {25, 12, 272, 260}},
+      {Control::Label1, {247, 61, 25, 20}},      {Control::Label2, {247, 135, 18, 20}},
+      {Control::Edit1, {49, 49, 186, 35}},     {Control::Edit2, {49, 123, 186, 35}},
+      {Control::Button1, {86, 209, 116, 39}},    {Control::Button2, {185, 295, 115, 39}},
+      {Control::Edit3, {369, 49, 186, 35}},    {Control::Edit4, {369, 123, 186, 35}},
+      {Control::Button3, {406, 209, 116, 39}},   {Control::Button4, {345, 295, 115, 39}}}},
+    {192, 25, {{{-22, false}, {-32, true}, {-27, false}}},
+     {{Control::GroupBox2, {431, 15, 340, 325}}, {Control::Label3, {708, 169, 31, 25}},
+      {Control::Label4, {708, 77, 23, 25}},      {Control::GroupBox1, {31, 15, 340, 325}},
+      {Control::Label1, {308, 77, 31, 25}},      {Control::Label2, {308, 169, 23, 25}},
+      {Control::Edit1, {62, 62, 232, 43}},     {Control::Edit2, {62, 154, 232, 43}},
+      {Control::Button1, {108, 262, 144, 48}},   {Control::Button2, {231, 369, 144, 48}},
+      {Control::Edit3, {462, 62, 232, 43}},    {Control::Edit4, {462, 154, 232, 43}},
+      {Control::Button3, {508, 262, 144, 48}},   {Control::Button4, {431, 369, 144, 48}}}},
+};
+// clang-format on
+
+TEST(Layout, AtHigherResolutionsByTheScalingRuleWorkedOutByHand) {
+  for (const ScaledWindow& expected : kScaledWindows) {
+    SCOPED_TRACE(expected.dpi);
+    const FakeScreen screen(expected.dpi, expected.textHeight);
+    const Form1Layout layout = LayOut(screen);
+    // "0" is measured in the window font that follows the resolution.
+    ASSERT_FALSE(screen.measured.empty());
+    EXPECT_EQ(screen.measured.front(), expected.fonts[0]);
+    EXPECT_EQ(layout.textHeight, expected.textHeight);
+    EXPECT_EQ(layout.fonts, expected.fonts);
+    for (const ControlDefinition& control : kForm1Controls) {
+      EXPECT_EQ(layout.InWindow(control.id), expected.places.at(control.id)) << control.name;
+    }
+    EXPECT_EQ(layout.extent.width, expected.places.at(Control::GroupBox2).Right());
+    EXPECT_EQ(layout.extent.height, expected.places.at(Control::Button4).Bottom());
+  }
+}
+
+TEST(Layout, AWindowFontWhoseZeroIsThirteenHighScalesNothing) {
+  // At 120 pixels per inch a face whose "0" stays 13 pixels high keeps the
+  // definition's places and own fonts; only the window font follows.
+  const Form1Layout layout = LayOut(FakeScreen(120, 13));
+  EXPECT_EQ(layout.fonts[0], (Font{-14, false}));
+  EXPECT_EQ(layout.fonts[1], (Font{-16, true}));
+  EXPECT_EQ(layout.Place(Control::Edit1), (Rect{32, 32, 121, 28}));
+}
+
+TEST(Layout, MessageBoxesOpenInTheCentreOfTheWorkArea) {
+  EXPECT_EQ(CentredIn({0, 0, 1920, 1040}, {300, 120}), (Point{810, 460}));
+  // A second monitor, left of the first, with a panel on top.
+  EXPECT_EQ(CentredIn({-1280, 30, 1280, 994}, {281, 131}), (Point{-781, 461}));
+}
+
+TEST(Focus, TabRingArrowPathAndFirstFocus) {
+  using enum Control;
+  EXPECT_EQ(kTabRing, (std::array{Edit1, Edit2, Button1, Button2, Edit3, Edit4, Button3, Button4}));
+  EXPECT_EQ(kArrowPath, (std::array{Edit1, Edit2, Button1, GroupBox1, Button2, Edit3, Edit4,
+                                    Button3, GroupBox2, Button4}));
+  EXPECT_EQ(kFirstFocus, Edit1);
+  EXPECT_EQ(AlongArrowPath(Button4, 1), Edit1);
+  EXPECT_EQ(AlongArrowPath(Edit1, -1), Button4);
+  EXPECT_EQ(NextTabStop(Button4, false), Edit1);
+  EXPECT_EQ(NextTabStop(Edit1, true), Button4);
+  // From a group box, Tab goes on from its place on the path.
+  EXPECT_EQ(NextTabStop(GroupBox1, false), Button2);
+  EXPECT_EQ(NextTabStop(GroupBox1, true), Button1);
+}
+
+TEST(Focus, WhatEachKeyDoes) {
+  using enum Control;
+  struct Case {
+    Control focused;
+    Keystroke key;
+    KeyResponse response;
+  };
+  const Case cases[] = {
+      {Edit1, {Key::Tab}, {KeyAction::Focus, Edit2}},
+      {Edit1, {Key::Tab, true}, {KeyAction::Focus, Button4}},
+      {Button4, {Key::Tab}, {KeyAction::Focus, Edit1}},
+      {Edit1, {Key::Tab, false, true}, {KeyAction::Nothing}},          // Ctrl+Tab
+      {Edit1, {Key::Tab, true, true}, {KeyAction::Nothing}},           // Ctrl+Shift+Tab
+      {Button1, {Key::Tab, false, false, true}, {KeyAction::Nothing}},  // Alt+Tab reaching the window
+      {Button1, {Key::Enter}, {KeyAction::Press}},
+      {Button1, {Key::Enter, true}, {KeyAction::Nothing}},  // Shift+Enter
+      {Button1, {Key::Enter, false, true}, {KeyAction::Nothing}},
+      {Button1, {Key::Enter, false, false, true}, {KeyAction::Nothing}},
+      {Edit1, {Key::Enter}, {KeyAction::Nothing}},  // no default button
+      {Edit2, {Key::Escape}, {KeyAction::Nothing}},  // no cancel button
+      {Button4, {Key::Escape}, {KeyAction::Nothing}},
+      {Button4, {Key::Space}, {KeyAction::Toolkit}},
+      {Button1, {Key::Right}, {KeyAction::Focus, GroupBox1}},
+      {GroupBox1, {Key::Down}, {KeyAction::Focus, Button2}},
+      {Button2, {Key::Left}, {KeyAction::Focus, GroupBox1}},
+      {Button4, {Key::Down}, {KeyAction::Focus, Edit1}},  // wrapping
+      {Button1, {Key::Up}, {KeyAction::Focus, Edit2}},
+      {Edit3, {Key::Left}, {KeyAction::Toolkit}},  // in a field the caret moves
+      {Edit3, {Key::Up}, {KeyAction::CaretBackward}},
+      {Edit3, {Key::Down, true}, {KeyAction::CaretForward}},
+      {Edit3, {Key::PageDown}, {KeyAction::Nothing}},
+      {Edit3, {Key::Printable}, {KeyAction::Toolkit}},
+      {Edit3, {Key::Printable, false, false, true}, {KeyAction::Nothing}},  // Alt+x
+      {Edit3, {Key::Printable, false, true, true}, {KeyAction::Toolkit}},   // AltGr
+      {Edit3, {Key::Other, false, false, true}, {KeyAction::Toolkit}},      // Alt+F4
+  };
+  for (const Case& c : cases) {
+    const KeyResponse response = OnKey(c.focused, c.key);
+    EXPECT_EQ(response.action, c.response.action)
+        << Definition(c.focused).name << " key " << int(c.key.key) << " shift " << c.key.shift
+        << " ctrl " << c.key.control << " alt " << c.key.alt;
+    if (c.response.action == KeyAction::Focus) {
+      EXPECT_EQ(response.target, c.response.target) << Definition(c.focused).name;
+    }
+  }
+}
+
+TEST(FieldRules, PastesTheirLineBreaksAtTheEndDroppedOrRefusedWhole) {
+  const std::string longest(kMaxFieldLength, '7');
+  struct Case {
+    std::string pasted;
+    std::size_t length, selected;
+    bool taken;
+    std::string inserted;
+  };
+  const Case cases[] = {
+      {"25.4\r\n", 1, 1, true, "25.4"},
+      {"25.4\n\n\r", 0, 0, true, "25.4"},
+      {"2\n5", 0, 0, true, "2\n5"},  // a line break inside stays, and makes no number
+      {longest + "\r\n", 1, 1, true, longest},
+      {longest, 1, 0, false, ""},
+      {"7", kMaxFieldLength, 0, false, ""},
+      {"7", kMaxFieldLength, 1, true, "7"},
+  };
+  for (const Case& c : cases) {
+    const auto decision = DecidePaste(std::string_view(c.pasted), c.length, c.selected);
+    EXPECT_EQ(decision.taken, c.taken) << c.pasted.size();
+    EXPECT_EQ(decision.inserted, c.inserted) << c.pasted.size();
+  }
+}
+
+TEST(FieldRules, WholeTextTipAndDoubleClick) {
+  EXPECT_TRUE(ShowsWholeTextTip(19, 160, 117));
+  EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));   // it fits
+  EXPECT_FALSE(ShowsWholeTextTip(65, 900, 117));  // no number is so long
+  EXPECT_TRUE(ShowsWholeTextTip(64, 900, 117));
+  EXPECT_EQ(DoubleClickSelection(19), (Selection{0, 19}));
+}
+
+TEST(Colours, TheFormKeepsItsColourAndItsCaptionsStayLegible) {
+  struct Case {
+    DesktopColours desktop;
+    Rgb text;
+  };
+  const Case cases[] = {
+      {{0xD4D0C8, 0x000000}, 0x000000},  // the classic scheme: as the desktop gives it
+      {{0x000000, 0x000000}, 0xFFFFFF},  // black on black: white instead
+      {{0xFFFFFF, 0xFFFFFF}, 0x000000},  // white on white: black instead
+      {{0x202020, 0xF0F0F0}, 0xF0F0F0},  // a dark scheme that reads well
+      {{0x808080, 0x7F7F7F}, 0x000000},  // grey on grey: black reads better
+  };
+  for (const Case& c : cases) {
+    const RoleColours form = ColoursOf(ColourRole::Form, c.desktop);
+    EXPECT_TRUE(form.ownBackground);
+    EXPECT_EQ(form.background, c.desktop.inactiveCaptionText);
+    EXPECT_EQ(form.text, c.text) << std::hex << c.desktop.inactiveCaptionText;
+    EXPECT_GE(ContrastRatio(form.text, form.background), kLegibleContrast);
+  }
+  const RoleColours output = ColoursOf(ColourRole::OutputField, {0, 0xFFFFFF});
+  EXPECT_EQ(output.background, 0xA6CAF0u);
+  EXPECT_EQ(output.text, 0x000000u);
+  EXPECT_FALSE(ColoursOf(ColourRole::InputField, {0, 0}).ownBackground);
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 1e-9);
+}
+
+// Four fields in memory and a record of the window's other calls.
+class FakeForm : public Form1Calls {
+ public:
+  std::string Text(EditField field) const override { return fields_.Text(field); }
+  void SetText(EditField field, std::string_view text) override {
+    if (failing) throw std::runtime_error("the field went away");
+    fields_.SetText(field, text);
+  }
+  void ShowAboutBox() override {
+    if (failing) throw 42;
+    calls.push_back("about");
+  }
+  void CloseWindow() override { calls.push_back("close"); }
+  void ShowFailure(std::string_view message) override {
+    calls.push_back("failure: " + std::string(message));
+  }
+
+  bool failing = false;
+  std::vector<std::string> calls;
+
+ private:
+  MemoryEditFields fields_{"25.4", "39.37", "1000", "0.254"};
+};
+
+TEST(Handlers, EachButtonRunsItsCommand) {
+  FakeForm form;
+  Click(Control::Button1, form);
+  Click(Control::Button3, form);
+  EXPECT_EQ(form.Text(EditField::Edit2), "1000");
+  EXPECT_EQ(form.Text(EditField::Edit4), "25.4");
+  Click(Control::Button2, form);
+  Click(Control::Button4, form);
+  // Controls without a handler do nothing.
+  Click(Control::Edit1, form);
+  Click(Control::GroupBox1, form);
+  EXPECT_EQ(form.calls, (std::vector<std::string>{"about", "close"}));
+}
+
+TEST(Handlers, AFailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
+  FakeForm form;
+  form.failing = true;
+  Click(Control::Button1, form);  // the failure branch's write fails too
+  Click(Control::Button2, form);
+  EXPECT_EQ(form.calls,
+            (std::vector<std::string>{"failure: the field went away", "failure: Unknown failure"}));
+  form.failing = false;
+  Click(Control::Button1, form);
+  EXPECT_EQ(form.Text(EditField::Edit2), "1000");
+  EXPECT_EQ(FailureCaption(""), " ");
+  EXPECT_EQ(FailureCaption("Lengths"), "Lengths");
+}
+
+TEST(Controls, EachMemberIsTheControlOfItsName) {
+  Form1Controls<std::string, std::string, std::string, std::string> controls;
+  for (const ControlDefinition& control : kForm1Controls) {
+    controls.Member(control.id, [&](std::string& member) { member = control.name; });
+  }
+  const std::map<std::string, std::string> members{
+      {"Edit1", controls.Edit1},         {"Edit2", controls.Edit2},
+      {"Edit3", controls.Edit3},         {"Edit4", controls.Edit4},
+      {"Button1", controls.Button1},     {"Button2", controls.Button2},
+      {"Button3", controls.Button3},     {"Button4", controls.Button4},
+      {"GroupBox1", controls.GroupBox1}, {"GroupBox2", controls.GroupBox2},
+      {"Label1", controls.Label1},       {"Label2", controls.Label2},
+      {"Label3", controls.Label3},       {"Label4", controls.Label4}};
+  for (const auto& [name, member] : members) EXPECT_EQ(member, name);
+  EXPECT_EQ(controls.Field(EditField::Edit3), "Edit3");
+  EXPECT_EQ(Definition(FieldControl(EditField::Edit4)).name, std::string("Edit4"));
+}
+
+}  // namespace
+}  // namespace dunmere

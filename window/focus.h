@@ -1,0 +1,91 @@
+// Where the focus goes: the first focus, the tab ring, the arrow path, and
+// what each key does on the control that has the focus.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "form1_definition.h"
+
+namespace dunmere {
+
+namespace detail {
+
+constexpr bool OnForm(const ControlDefinition& control) { return !control.parent.has_value(); }
+constexpr bool IsTabStop(const ControlDefinition& control) {
+  return control.kind == ControlKind::Edit || control.kind == ControlKind::Button;
+}
+
+// The controls that `keep` keeps of the window's own, by tab order.
+template <std::size_t N, class Keep>
+constexpr std::array<Control, N> InTabOrder(Keep keep) {
+  std::array<ControlDefinition, kControlCount> sorted = kForm1Controls;
+  std::ranges::sort(sorted, {}, &ControlDefinition::tabOrder);
+  std::array<Control, N> kept{};
+  std::size_t count = 0;
+  for (const ControlDefinition& control : sorted) {
+    if (OnForm(control) && keep(control)) kept[count++] = control.id;
+  }
+  return count == N ? kept : throw "the count of controls is not N";
+}
+
+}  // namespace detail
+
+// The window's own controls by tab order, group boxes included: the path
+// that the arrow keys walk on a button or a group box.
+inline constexpr std::array<Control, 10> kArrowPath =
+    detail::InTabOrder<10>([](const ControlDefinition&) { return true; });
+
+// The controls that Tab visits: the window's own, by tab order, but the
+// group boxes, which take the focus by the arrow keys only.
+inline constexpr std::array<Control, 8> kTabRing = detail::InTabOrder<8>(detail::IsTabStop);
+
+// The control that has the focus at the window's first activation, with its
+// text selected so that typing replaces it.
+inline constexpr Control kFirstFocus = kTabRing.front();
+
+// Whether Tab ever gives `control` the focus.
+constexpr bool IsTabStop(Control control) { return detail::IsTabStop(Definition(control)); }
+
+// The control `step` places on along the arrow path from `from`, wrapping.
+Control AlongArrowPath(Control from, int step);
+
+// The next control of the tab ring after `from` (before it, `backward`),
+// from its place on the arrow path, so also from a group box.
+Control NextTabStop(Control from, bool backward);
+
+// A key as the rules tell keys apart, with the modifiers held.
+enum class Key : std::uint8_t {
+  Tab, Enter, Space, Escape, Left, Right, Up, Down, PageUp, PageDown,
+  Printable,  // a key that types a character
+  Other,
+};
+
+struct Keystroke {
+  Key key;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+enum class KeyAction : std::uint8_t {
+  Toolkit,        // the toolkit's own handling
+  Nothing,        // the key does nothing here
+  Press,          // the focused button is pressed
+  Focus,          // the focus moves to the response's target
+  CaretBackward,  // in a field, as Left does (Shift extends the selection)
+  CaretForward,   // in a field, as Right does
+};
+
+struct KeyResponse {
+  KeyAction action;
+  Control target = kFirstFocus;  // where the focus goes, for KeyAction::Focus
+  friend bool operator==(const KeyResponse&, const KeyResponse&) = default;
+};
+
+// What `key` does on the control `focused` of the window.
+KeyResponse OnKey(Control focused, const Keystroke& key);
+
+}  // namespace dunmere

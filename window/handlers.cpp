@@ -1,0 +1,46 @@
+#include "handlers.h"
+
+namespace dunmere {
+
+void RunHandler(Handler handler, Form1Calls& form) {
+  switch (handler) {
+    case Handler::Button1Click:
+      Button1Click(form);
+      break;
+    case Handler::Button2Click:
+      form.ShowAboutBox();
+      break;
+    case Handler::Button3Click:
+      Button3Click(form);
+      break;
+    case Handler::Button4Click:
+      form.CloseWindow();
+      break;
+    case Handler::None:
+      break;
+  }
+}
+
+void Click(Control control, Form1Calls& form) {
+  try {
+    RunHandler(Definition(control).onClick, form);
+  } catch (...) {
+    form.ShowFailure(FailureMessage(std::current_exception()));
+  }
+}
+
+std::string FailureMessage(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& known) {
+    return known.what();
+  } catch (...) {
+    return "Unknown failure";
+  }
+}
+
+std::string_view FailureCaption(std::string_view applicationTitle) {
+  return applicationTitle.empty() ? std::string_view(" ") : applicationTitle;
+}
+
+}  // namespace dunmere

@@ -1,0 +1,46 @@
+// What the buttons run, against the few calls that every front-end
+// provides: the buttons' bindings are data (form1_definition.h); this runs
+// them.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+#include "form1_definition.h"
+
+namespace dunmere {
+
+// What a front-end's window gives the handlers: its four fields (read and
+// written whole, as the conversion commands use them), the about box,
+// closing, and the error box.
+class Form1Calls : public EditFields {
+ public:
+  // Shows the about box (about_text.h), modal, centred on the window's
+  // monitor; returns when it is closed.
+  virtual void ShowAboutBox() = 0;
+  // Closes the window by its close operation, which ends the program.
+  virtual void CloseWindow() = 0;
+  // Shows a failure that escaped a handler in the error box: its caption
+  // FailureCaption(the application title), the error icon, OK.
+  virtual void ShowFailure(std::string_view message) = 0;
+};
+
+// Runs `handler` on `form`. A failure that escapes it escapes this too.
+void RunHandler(Handler handler, Form1Calls& form);
+
+// Runs the handler bound to `control` (nothing for a control without one).
+// A failure that escapes it is shown by form.ShowFailure, and the program
+// goes on with the window and the fields as the failing step left them.
+void Click(Control control, Form1Calls& form);
+
+// What the error box says of a failure.
+std::string FailureMessage(const std::exception_ptr& failure);
+
+// The error box's caption: the application title, or a blank for an empty
+// one (of a program file named .hidden), where a toolkit would show a name
+// of its own.
+std::string_view FailureCaption(std::string_view applicationTitle);
+
+}  // namespace dunmere

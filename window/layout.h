@@ -1,0 +1,70 @@
+// The window laid out on a screen: every control's place and font, and the
+// scroll range, from the definition, by the scaling rule, from what the
+// front-end measures on its screen.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "form1_definition.h"
+
+namespace dunmere {
+
+struct Font {
+  int height;  // negative: the character height in pixels
+  bool bold;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+struct Size {
+  int width, height;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// What the layout needs to know of a screen and its toolkit's fonts and
+// controls, in the definition's face (kFaces).
+class ScreenMeasure {
+ public:
+  virtual ~ScreenMeasure() = default;
+  virtual int PixelsPerInch() const = 0;
+  // The height of the text "0" in `font`.
+  virtual int TextHeight(const Font& font) const = 0;
+  // The size of a one-line caption in `font`: a label's size follows it.
+  virtual Size CaptionSize(const Font& font, std::string_view caption) const = 0;
+  // The height of a one-line field showing its text in `font`.
+  virtual int FieldHeight(const Font& font) const = 0;
+};
+
+struct Form1Layout {
+  int pixelsPerInch;
+  int textHeight;              // of "0" in the window font: the scale is textHeight / 13
+  std::array<Font, 3> fonts;   // by FontRole
+  std::array<Rect, kControlCount> places;  // in the parent's client area
+  Size extent;  // the scroll range: the right and bottom edges of the outermost controls
+
+  const Font& FontOf(Control control) const {
+    return fonts[static_cast<std::size_t>(Definition(control).font)];
+  }
+  const Rect& Place(Control control) const { return places[Index(control)]; }
+  // The place in the window's client area, for a control inside a group box too.
+  Rect InWindow(Control control) const;
+};
+
+// The scaling rule: with the screen at 96 pixels per inch the window font
+// is that of the definition, else its height follows the resolution. When
+// "0" is then not 13 pixels high in it, every control is scaled by its
+// height H / 13, and the fonts of their own by their point size; a field's
+// height follows its font. A label's size follows its caption throughout.
+Form1Layout LayOut(const ScreenMeasure& screen);
+
+// Where a window of `outer` size (frame included) opens in the centre of
+// `workArea`, the part of a monitor that no taskbar or panel covers: its
+// top-left corner. Message boxes open so, in the centre of their owner's
+// monitor.
+struct Point {
+  int x, y;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+Point CentredIn(const Rect& workArea, Size outer);
+
+}  // namespace dunmere
