@@ -143,7 +143,8 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       const Selection whole = DoubleClickSelection(static_cast<std::size_t>(field_->text().size()));
-      field_->setSelection(static_cast<int>(whole.start), static_cast<int>(whole.end - whole.start));
+      field_->setSelection(static_cast<int>(whole.start),
+                           static_cast<int>(whole.end - whole.start));
       return true;
     }
     case QEvent::ContextMenu: {

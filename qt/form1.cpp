@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
+#include <utility>
 
 #include "application.h"
 #include "colours.h"
@@ -54,8 +56,9 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
 // follows the desktop.
 void Colour(QWidget* widget, ColourRole role) {
   const QPalette desktop = widget->palette();
-  const RoleColours colours = ColoursOf(role, {desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
-                                               desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
+  const RoleColours colours =
+      ColoursOf(role, {desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
+                       desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
   if (!colours.ownBackground) return;
   QPalette palette;
   if (role == ColourRole::Form) {
@@ -70,47 +73,22 @@ void Colour(QWidget* widget, ColourRole role) {
 
 // A key as the window's rules tell keys apart.
 Keystroke KeystrokeOf(const QKeyEvent& event) {
-  Keystroke keystroke{Key::Other, (event.modifiers() & Qt::ShiftModifier) != 0,
-                      (event.modifiers() & Qt::ControlModifier) != 0,
-                      (event.modifiers() & Qt::AltModifier) != 0};
-  switch (event.key()) {
-    case Qt::Key_Backtab:
-      keystroke.shift = true;
-      [[fallthrough]];
-    case Qt::Key_Tab:
-      keystroke.key = Key::Tab;
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      keystroke.key = Key::Enter;
-      break;
-    case Qt::Key_Space:
-      keystroke.key = Key::Space;
-      break;
-    case Qt::Key_Escape:
-      keystroke.key = Key::Escape;
-      break;
-    case Qt::Key_Left:
-      keystroke.key = Key::Left;
-      break;
-    case Qt::Key_Right:
-      keystroke.key = Key::Right;
-      break;
-    case Qt::Key_Up:
-      keystroke.key = Key::Up;
-      break;
-    case Qt::Key_Down:
-      keystroke.key = Key::Down;
-      break;
-    case Qt::Key_PageUp:
-      keystroke.key = Key::PageUp;
-      break;
-    case Qt::Key_PageDown:
-      keystroke.key = Key::PageDown;
-      break;
-    default:
-      if (!event.text().isEmpty() && event.text().at(0).isPrint()) keystroke.key = Key::Printable;
-      break;
+  static constexpr std::pair<int, Key> kKeys[] = {
+      {Qt::Key_Tab, Key::Tab},       {Qt::Key_Backtab, Key::Tab},
+      {Qt::Key_Return, Key::Enter},  {Qt::Key_Enter, Key::Enter},
+      {Qt::Key_Space, Key::Space},   {Qt::Key_Escape, Key::Escape},
+      {Qt::Key_Left, Key::Left},     {Qt::Key_Right, Key::Right},
+      {Qt::Key_Up, Key::Up},         {Qt::Key_Down, Key::Down},
+      {Qt::Key_PageUp, Key::PageUp}, {Qt::Key_PageDown, Key::PageDown}};
+  const Qt::KeyboardModifiers held = event.modifiers();
+  // Shift+Tab comes as Backtab.
+  Keystroke keystroke{Key::Other, (held & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
+                      (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0};
+  const auto* known = std::ranges::find(kKeys, event.key(), &std::pair<int, Key>::first);
+  if (known != std::end(kKeys)) {
+    keystroke.key = known->second;
+  } else if (!event.text().isEmpty() && event.text().at(0).isPrint()) {
+    keystroke.key = Key::Printable;
   }
   return keystroke;
 }
@@ -149,8 +127,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {
   for (const ControlDefinition& control : kForm1Controls) {
-    QWidget* widget =
-        CreateControl(control, control.parent ? Widget(*control.parent) : page);
+    QWidget* widget = CreateControl(control, control.parent ? Widget(*control.parent) : page);
     widgets_[Index(control.id)] = widget;
     Member(control.id, [widget](auto& member) {
       member = static_cast<std::remove_reference_t<decltype(member)>>(widget);
@@ -158,7 +135,8 @@ void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setAccessibleName(QString::fromUtf8(Accessibility(control.id).name));
     widget->setAccessibleDescription(QString::fromUtf8(Accessibility(control.id).description));
-    if (control.font != FontRole::Window) widget->setFont(DefinitionFont(layout.FontOf(control.id)));
+    if (control.font != FontRole::Window)
+      widget->setFont(DefinitionFont(layout.FontOf(control.id)));
     const Rect& place = layout.Place(control.id);
     widget->setGeometry(place.left, place.top, place.width, place.height);
     Colour(widget, control.colour);

@@ -186,9 +186,8 @@ void ShowAboutBox(QWidget* owner) {
   // make the icons of its button anew, and Qt's pixmap cache keeps each
   // of them, so that memory grew with every opening.
   const QString name = QStringLiteral("AboutBox");
-  CentredBox* box = owner != nullptr
-                        ? owner->findChild<CentredBox*>(name, Qt::FindDirectChildrenOnly)
-                        : nullptr;
+  CentredBox* box =
+      owner != nullptr ? owner->findChild<CentredBox*>(name, Qt::FindDirectChildrenOnly) : nullptr;
   std::unique_ptr<CentredBox> ownerless;
   if (box == nullptr) {
     box = new CentredBox(owner, QMessageBox::Information, QString::fromUtf8(kAboutCaption),

@@ -26,9 +26,10 @@ int QtScreenMeasure::TextHeight(const Font& font) const {
 }
 
 Size QtScreenMeasure::CaptionSize(const Font& font, std::string_view caption) const {
-  const QSize size = QFontMetrics(DefinitionFont(font))
-                         .size(Qt::TextSingleLine, QString::fromUtf8(caption.data(),
-                                                                     static_cast<qsizetype>(caption.size())));
+  const QSize size =
+      QFontMetrics(DefinitionFont(font))
+          .size(Qt::TextSingleLine,
+                QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
   return {size.width(), size.height()};
 }
 

@@ -23,7 +23,8 @@ namespace {
 // A field is as high as its font's characters and 11 pixels more.
 class FakeScreen : public ScreenMeasure {
  public:
-  FakeScreen(int pixelsPerInch, int textHeight) : pixelsPerInch_(pixelsPerInch), textHeight_(textHeight) {}
+  FakeScreen(int pixelsPerInch, int textHeight)
+      : pixelsPerInch_(pixelsPerInch), textHeight_(textHeight) {}
 
   int PixelsPerInch() const override { return pixelsPerInch_; }
   int TextHeight(const Font& font) const override {
@@ -159,14 +160,16 @@ TEST(Focus, WhatEachKeyDoes) {
       {Edit1, {Key::Tab}, {KeyAction::Focus, Edit2}},
       {Edit1, {Key::Tab, true}, {KeyAction::Focus, Button4}},
       {Button4, {Key::Tab}, {KeyAction::Focus, Edit1}},
-      {Edit1, {Key::Tab, false, true}, {KeyAction::Nothing}},          // Ctrl+Tab
-      {Edit1, {Key::Tab, true, true}, {KeyAction::Nothing}},           // Ctrl+Shift+Tab
-      {Button1, {Key::Tab, false, false, true}, {KeyAction::Nothing}},  // Alt+Tab reaching the window
+      {Edit1, {Key::Tab, false, true}, {KeyAction::Nothing}},  // Ctrl+Tab
+      {Edit1, {Key::Tab, true, true}, {KeyAction::Nothing}},   // Ctrl+Shift+Tab
+      {Button1,
+       {Key::Tab, false, false, true},
+       {KeyAction::Nothing}},  // Alt+Tab reaching the window
       {Button1, {Key::Enter}, {KeyAction::Press}},
       {Button1, {Key::Enter, true}, {KeyAction::Nothing}},  // Shift+Enter
       {Button1, {Key::Enter, false, true}, {KeyAction::Nothing}},
       {Button1, {Key::Enter, false, false, true}, {KeyAction::Nothing}},
-      {Edit1, {Key::Enter}, {KeyAction::Nothing}},  // no default button
+      {Edit1, {Key::Enter}, {KeyAction::Nothing}},   // no default button
       {Edit2, {Key::Escape}, {KeyAction::Nothing}},  // no cancel button
       {Button4, {Key::Escape}, {KeyAction::Nothing}},
       {Button4, {Key::Space}, {KeyAction::Toolkit}},
@@ -221,7 +224,7 @@ TEST(FieldRules, PastesTheirLineBreaksAtTheEndDroppedOrRefusedWhole) {
 
 TEST(FieldRules, WholeTextTipAndDoubleClick) {
   EXPECT_TRUE(ShowsWholeTextTip(19, 160, 117));
-  EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));   // it fits
+  EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));    // it fits
   EXPECT_FALSE(ShowsWholeTextTip(65, 900, 117));  // no number is so long
   EXPECT_TRUE(ShowsWholeTextTip(64, 900, 117));
   EXPECT_EQ(DoubleClickSelection(19), (Selection{0, 19}));

@@ -1,30 +1,19 @@
 #include "application.h"
 
-#include <stdexcept>
 #include <string_view>
-#include <utility>
 
 #include "application_title.h"
+#include "handlers.h"
 #include "message_box.h"
 #include "number_format.h"
 #include "system_locale.h"
+#include "test_hooks.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TApplication";
-
-#ifdef DUNMERE_TEST_HOOKS
-// Tests only: wine keeps a running process's locale, so a test that changes
-// the user's decimal separator hands the new one over by WM_COPYDATA before
-// it broadcasts the settings change. The next reload reads it.
-constexpr ULONG_PTR kSeparatorForTests = 0x44534550;  // "DSEP"
-std::string separatorForTests;
-// Tests only: the next click handler fails, as an unforeseen failure would.
-constexpr ULONG_PTR kFailureForTests = 0x4446414C;  // "DFAL"
-bool failureForTests = false;
-#endif
 
 std::u16string ToLowerByUserLocale(std::u16string_view text) {
   const std::wstring source(text.begin(), text.end());
@@ -59,28 +48,12 @@ UINT TaskbarCreatedMessage() {
 
 // Loads the number format settings; the next conversion uses them.
 void ReloadNumberFormat() {
-#ifdef DUNMERE_TEST_HOOKS
-  if (!separatorForTests.empty()) {
-    LoadNumberFormatSettings(separatorForTests);
+  if (testHooks != nullptr && !testHooks->Separator().empty()) {
+    LoadNumberFormatSettings(testHooks->Separator());
     return;
   }
-#endif
   LoadSystemNumberFormatSettings();
 }
-
-#ifdef DUNMERE_TEST_HOOKS
-// Takes what a test hands over; false for data of any other kind.
-bool TakeFromTest(const COPYDATASTRUCT* data) {
-  if (data == nullptr) return false;
-  if (data->dwData == kFailureForTests) {
-    failureForTests = true;
-    return true;
-  }
-  if (data->dwData != kSeparatorForTests) return false;
-  separatorForTests.assign(static_cast<const char*>(data->lpData), data->cbData);
-  return true;
-}
-#endif
 
 }  // namespace
 
@@ -127,20 +100,15 @@ void TApplication::Run(int showMode) {
   }
 }
 
-void TApplication::BeforeHandler() {
-#ifdef DUNMERE_TEST_HOOKS
-  if (std::exchange(failureForTests, false)) throw std::runtime_error("A failure made by a test");
-#endif
-}
-
 void TApplication::Minimize() {
   ShowWindow(mainWindow_, SW_HIDE);
   ShowWindow(window_, SW_MINIMIZE);
 }
 
 void TApplication::ShowFailure(const std::wstring& message) const {
+  const std::wstring caption = Widen(FailureCaption(Narrow(title_)));
   CentredMessageBox(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
-                    title_.empty() ? L" " : title_.c_str(), BoxKind::Error);
+                    caption.c_str(), BoxKind::Error);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -151,9 +119,9 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
     ReloadNumberFormat();
     return 0;
   }
-#ifdef DUNMERE_TEST_HOOKS
-  if (message == WM_COPYDATA) return TakeFromTest(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-#endif
+  if (message == WM_COPYDATA && testHooks != nullptr && lParam != 0) {
+    return testHooks->Take(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+  }
   TApplication* self = Application;
   switch (message) {
     case WM_SYSCOMMAND:

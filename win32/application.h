@@ -30,10 +30,6 @@ class TApplication {
   // Shrinks the whole application to its taskbar entry.
   void Minimize();
 
-  // Runs before every click handler: nothing, but in the build for tests,
-  // where a test can make the next handler fail.
-  static void BeforeHandler();
-
   // Shows a failure that escaped a handler; the program goes on.
   void ShowFailure(const std::wstring& message) const;
 

@@ -3,169 +3,62 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <exception>
 #include <utility>
+#include <vector>
 
 #include "about_text.h"
 #include "application.h"
-#include "field_controls.h"
-#include "field_rules.h"
-#include "form1_definition.h"
+#include "colours.h"
+#include "control_ids.h"
+#include "focus.h"
+#include "layout.h"
 #include "message_box.h"
-#include "screen_scaling.h"
+#include "screen_measure.h"
+#include "scrolling.h"
+#include "test_hooks.h"
+#include "whole_text_tips.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
-// The controls' identifiers: their place in the definition, from here on.
-constexpr int kFirstControlId = 100;
 
-// The members that refer to the controls, by name.
-constexpr std::pair<const char*, HWND TForm1::*> kControlMembers[] = {
-    {"Edit1", &TForm1::Edit1},         {"Edit2", &TForm1::Edit2},
-    {"Button1", &TForm1::Button1},     {"GroupBox1", &TForm1::GroupBox1},
-    {"Button2", &TForm1::Button2},     {"Edit3", &TForm1::Edit3},
-    {"Edit4", &TForm1::Edit4},         {"Button3", &TForm1::Button3},
-    {"GroupBox2", &TForm1::GroupBox2}, {"Label1", &TForm1::Label1},
-    {"Label2", &TForm1::Label2},       {"Label3", &TForm1::Label3},
-    {"Label4", &TForm1::Label4},       {"Button4", &TForm1::Button4},
-};
+// A colour of the description (red, green, blue from the high byte down) as GDI takes it.
+constexpr COLORREF ColorRef(Rgb rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+constexpr Rgb ToRgb(COLORREF colour) {
+  return (Rgb{GetRValue(colour)} << 16) | (Rgb{GetGValue(colour)} << 8) | GetBValue(colour);
+}
 
-const char* AccessibleNameOf(std::string_view control) {
-  for (const AccessibleText& text : kForm1Accessibility) {
-    if (control == text.control) return text.name;
+DesktopColours SystemColours() {
+  return {ToRgb(GetSysColor(COLOR_INACTIVECAPTIONTEXT)), ToRgb(GetSysColor(COLOR_WINDOWTEXT))};
+}
+
+// The control that `window` draws, if it is one of the definition's.
+bool ControlOf(HWND window, Control& control) { return ControlOfId(GetDlgCtrlID(window), control); }
+
+// A key as the window's rules tell keys apart.
+Keystroke KeystrokeOf(const MSG& message) {
+  static constexpr std::pair<UINT, Key> kKeys[] = {
+      {VK_TAB, Key::Tab},       {VK_RETURN, Key::Enter}, {VK_SPACE, Key::Space},
+      {VK_ESCAPE, Key::Escape}, {VK_LEFT, Key::Left},    {VK_RIGHT, Key::Right},
+      {VK_UP, Key::Up},         {VK_DOWN, Key::Down},    {VK_PRIOR, Key::PageUp},
+      {VK_NEXT, Key::PageDown}};
+  const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+  Keystroke keystroke{Key::Other, held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU)};
+  const auto key = static_cast<UINT>(message.wParam);
+  const auto* known = std::ranges::find(kKeys, key, &std::pair<UINT, Key>::first);
+  if (known != std::end(kKeys)) {
+    keystroke.key = known->second;
+  } else if ((key >= '0' && key <= 'Z') || (key >= VK_NUMPAD0 && key <= VK_DIVIDE) ||
+             (key >= VK_OEM_1 && key <= VK_OEM_102)) {
+    // Letters, digits, the numeric pad's and the punctuation keys.
+    keystroke.key = Key::Printable;
   }
-  return "";
-}
-
-HFONT DefinitionFont(int height, bool bold) {
-  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-}
-
-// Measures texts in fonts on the screen, through one device context.
-class ScreenMeasure {
- public:
-  ScreenMeasure() : dc_(GetDC(nullptr)), font_(GetCurrentObject(dc_, OBJ_FONT)) {}
-  ~ScreenMeasure() {
-    SelectObject(dc_, font_);
-    ReleaseDC(nullptr, dc_);
-  }
-  ScreenMeasure(const ScreenMeasure&) = delete;
-  ScreenMeasure& operator=(const ScreenMeasure&) = delete;
-
-  int PixelsPerInch() const { return GetDeviceCaps(dc_, LOGPIXELSY); }
-
-  SIZE TextSize(HFONT font, const wchar_t* text) const {
-    SelectObject(dc_, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-  }
-
-  // A one-line field's height follows its font: the font's height and room
-  // for the sunken border.
-  int EditHeight(HFONT font) const {
-    SelectObject(dc_, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    return metrics.tmHeight + 8 * GetSystemMetrics(SM_CYBORDER);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ font_;  // the context's own, put back before it is released
-};
-
-// A colour of the definition (red, green, blue from the high byte down) as GDI takes it.
-constexpr COLORREF ColorRef(unsigned rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-// Says, just below the field, why a typed or pasted text was not taken.
-void ShowTooLongTip(HWND edit) {
-  static const std::wstring message = Widen(kFieldTooLongMessage);
-  EDITBALLOONTIP tip{sizeof tip, L"", message.c_str(), TTI_NONE};
-  SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
-}
-
-// Pastes the clipboard's text into `edit` by the fields' rules: line breaks
-// at its end dropped, a text that would make the field too long refused
-// whole. The clipboard's memory is read in place; only a text that fits is
-// copied.
-void Paste(HWND edit) {
-  if (!OpenClipboard(edit)) return;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
-      std::wstring_view text(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
-      text.remove_suffix(TrailingLineBreaks(text));
-      DWORD start = 0, end = 0;
-      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-      const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
-      if (PasteFits(length, end - start, text.size())) {
-        const std::wstring pasted(text);
-        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
-      } else {
-        ShowTooLongTip(edit);
-      }
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-}
-
-// A control's text, whole.
-std::wstring WindowText(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// A tool of the whole-text tooltips: a field (TTF_IDISHWND) or the focus tip.
-TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = flags;
-  tool.hwnd = window;
-  tool.uId = id;
-  tool.lpszText = text;
-  return tool;
-}
-
-// The field's whole text when it is wider than the field, which shows only
-// its beginning; empty when it fits.
-std::wstring WholeTextTip(HWND edit) {
-  if (static_cast<std::size_t>(GetWindowTextLengthW(edit)) > kLongestWholeTextTip) return {};
-  std::wstring text = WindowText(edit);
-  RECT shown{};
-  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-  const bool cut = ScreenMeasure().TextSize(font, text.c_str()).cx > shown.right - shown.left;
-  return cut ? text : std::wstring();
+  return keystroke;
 }
 
 }  // namespace
-
-LRESULT CALLBACK TForm1::FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR form) {
-  if (message == WM_MOUSEMOVE)
-    reinterpret_cast<TForm1*>(form)->PointerOnField(edit, wParam, lParam);
-  if (message == WM_PASTE) {
-    Paste(edit);
-    return 0;
-  }
-  if (message == WM_LBUTTONDBLCLK) {
-    // The field holds one number: a double-click takes all of it, not the
-    // digits between its sign, separator and exponent.
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    return 0;
-  }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, FieldProc, 0);
-  return DefSubclassProc(edit, message, wParam, lParam);
-}
 
 TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   WNDCLASSEXW windowClass{};
@@ -179,7 +72,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   windowClass.hbrBackground = GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT);
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
-  skyBlueBrush_ = CreateSolidBrush(ColorRef(kSkyBlue));
+  skyBlueBrush_ = CreateSolidBrush(ColorRef(ColoursOf(ColourRole::OutputField, {}).background));
 
   // The designed place and outer size, frame and title bar included, at
   // every resolution; the window is not moved onto the screen. The scroll
@@ -189,68 +82,35 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
                             kForm1Window.left, kForm1Window.top, kForm1Window.width,
                             kForm1Window.height, owner, nullptr, instance, this);
   if (window_ == nullptr) return;
+  tips_ = std::make_unique<WholeTextTips>(window_, instance_);
   CreateControls();
-  UpdateScrollBars();
-  // At the first activation Edit1 has the focus with its text selected.
-  lastFocus_ = Edit1;
-  SendMessageW(Edit1, EM_SETSEL, 0, -1);
+  // At the first activation the first focus has its text selected.
+  Member(kFirstFocus, [this](HWND control) { lastFocus_ = control; });
+  SendMessageW(lastFocus_, EM_SETSEL, 0, -1);
 }
 
-void TForm1::CreateControls() {
-  // Fit the definition to the screen: the window font follows the screen's
-  // resolution; everything else follows the height of "0" in that font.
-  const ScreenMeasure screen;
-  const int pixelsPerInch = screen.PixelsPerInch();
-  fonts_[0] = DefinitionFont(WindowFontHeightFor(kForm1Window.fontHeight, pixelsPerInch), false);
-  const int textHeight = screen.TextSize(fonts_[0], L"0").cy;
-  const bool scaled = textHeight != kDesignedTextHeight;
-  const auto ownFont = [&](const OwnFont& font) {
-    return DefinitionFont(
-        scaled ? ScaleFontHeight(font.height, pixelsPerInch, textHeight) : font.height, font.bold);
-  };
-  fonts_[1] = ownFont(kFieldFont);
-  fonts_[2] = ownFont(kButtonFont);
+TForm1::~TForm1() = default;
 
-  const auto& controls = kForm1Controls<TForm1>;
-  // The places: the labels stand in their group boxes, which come before
-  // them in the definition; here in window coordinates.
-  std::vector<ControlRect> rects(controls.size());
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const ControlDefinition<TForm1>& control = controls[i];
-    ControlRect rect{control.left, control.top, control.width, control.height};
-    if (scaled) rect = ScaleRect(rect, textHeight);
-    for (std::size_t j = 0; j < i; ++j) {
-      if (std::string_view(controls[j].name) == control.parent) {
-        rect.left += rects[j].left;
-        rect.top += rects[j].top;
-      }
-    }
-    rects[i] = rect;
+void TForm1::CreateControls() {
+  const Form1Layout layout = LayOut(GdiScreenMeasure());
+  for (std::size_t role = 0; role < fonts_.size(); ++role) {
+    fonts_[role] = CreateDefinitionFont(layout.fonts[role]);
   }
+  scrolling_ = std::make_unique<Scrolling>(window_, layout.extent);
 
   // The dialog manager walks the controls in their z-order, which is the
-  // order of creation: the labels first, then the window's own controls by
-  // tab order (group boxes among them, which Tab skips as they are no tab
-  // stops, and the arrow keys do not).
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i].kind == ControlKind::Label) order.push_back(i);
+  // order of creation: the labels first, then the window's own controls
+  // along the arrow path (group boxes among them, which Tab skips as they
+  // are no tab stops, and the arrow keys do not).
+  std::vector<Control> order;
+  for (const ControlDefinition& control : kForm1Controls) {
+    if (control.kind == ControlKind::Label) order.push_back(control.id);
   }
-  const std::size_t labels = order.size();
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (std::string_view(controls[i].parent) == "Form1") order.push_back(i);
-  }
-  std::stable_sort(
-      order.begin() + static_cast<std::ptrdiff_t>(labels), order.end(),
-      [&](std::size_t a, std::size_t b) { return controls[a].tabOrder < controls[b].tabOrder; });
+  order.insert(order.end(), kArrowPath.begin(), kArrowPath.end());
 
-  for (std::size_t i : order) {
-    const ControlDefinition<TForm1>& control = controls[i];
-    ControlRect rect = rects[i];
-    HFONT font = control.font.height == 0                   ? fonts_[0]
-                 : control.font.height == kFieldFont.height ? fonts_[1]
-                                                            : fonts_[2];
-    const std::wstring text = Widen(control.text);
+  for (Control id : order) {
+    const ControlDefinition& control = Definition(id);
+    const Rect rect = layout.InWindow(id);
     const wchar_t* windowClass = L"BUTTON";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD extendedStyle = 0;
@@ -258,203 +118,98 @@ void TForm1::CreateControls() {
       case ControlKind::GroupBox:
         style |= BS_GROUPBOX;
         break;
-      case ControlKind::Label: {
+      case ControlKind::Label:
         windowClass = L"STATIC";
         style |= SS_LEFT | SS_NOPREFIX;
-        const SIZE size = screen.TextSize(font, text.c_str());  // its size follows its caption
-        rect.width = size.cx;
-        rect.height = size.cy;
         break;
-      }
       case ControlKind::Edit:
         windowClass = L"EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL;
         extendedStyle = WS_EX_CLIENTEDGE;
-        rect.height = screen.EditHeight(font);
+        // A screen reader names a field by the label just before it in the
+        // z-order; the visible ones ("mm", "mil") stand after the fields, so
+        // each field gets a label of its own that does not show.
+        CreateWindowExW(0, L"STATIC", Widen(Accessibility(id).name).c_str(),
+                        WS_CHILD | SS_LEFT | SS_NOPREFIX, rect.left, rect.top, 0, 0, window_,
+                        nullptr, instance_, nullptr);
         break;
       case ControlKind::Button:
         style |= WS_TABSTOP | BS_PUSHBUTTON;
         break;
     }
-    if (control.kind == ControlKind::Edit) {
-      // A screen reader names a field by the label just before it in the
-      // z-order; the visible ones ("mm", "mil") stand after the fields, so
-      // each field gets a label of its own that does not show.
-      CreateWindowExW(0, L"STATIC", Widen(AccessibleNameOf(control.name)).c_str(),
-                      WS_CHILD | SS_LEFT | SS_NOPREFIX, rect.left, rect.top, 0, 0, window_, nullptr,
-                      instance_, nullptr);
-    }
-    HWND child = CreateWindowExW(extendedStyle, windowClass, text.c_str(), style, rect.left,
-                                 rect.top, rect.width, rect.height, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+    HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(control.text).c_str(), style,
+                                 rect.left, rect.top, rect.width, rect.height, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(id))),
                                  instance_, nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (control.kind == ControlKind::Edit) {
-      SendMessageW(child, EM_SETLIMITTEXT, kMaxFieldLength, 0);
-      SetWindowSubclass(child, FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    }
-    for (const auto& [name, member] : kControlMembers) {
-      if (std::string_view(name) == control.name) this->*member = child;
-    }
-    if (control.kind != ControlKind::Label) arrowPath_.push_back(child);
-    extentRight_ = std::max(extentRight_, rect.left + rect.width);
-    extentBottom_ = std::max(extentBottom_, rect.top + rect.height);
+    SendMessageW(child, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(control.font)]), FALSE);
+    if (control.kind == ControlKind::Edit) MakeNumberField(child, this);
+    Member(id, [child](HWND& member) { member = child; });
   }
+  scrolling_->Fit();
 }
 
 bool TForm1::PreTranslate(const MSG& message) {
-  if (message.message != WM_KEYDOWN) return false;
-  int step = 0;
-  if (message.wParam == VK_RIGHT || message.wParam == VK_DOWN) step = 1;
-  if (message.wParam == VK_LEFT || message.wParam == VK_UP) step = -1;
-  if (step == 0) return false;
-  // On a button or a group box the arrow keys walk the window's own
-  // controls, group boxes included; in a field they move the caret.
-  const auto at = std::ranges::find(arrowPath_, message.hwnd);
-  if (at == arrowPath_.end()) return false;
-  wchar_t windowClass[16] = {};
-  GetClassNameW(message.hwnd, windowClass, 16);
-  if (lstrcmpiW(windowClass, L"BUTTON") != 0) return false;
-  const auto count = static_cast<std::ptrdiff_t>(arrowPath_.size());
-  const std::ptrdiff_t index = ((at - arrowPath_.begin()) + step + count) % count;
-  SendMessageW(window_, WM_NEXTDLGCTL,
-               reinterpret_cast<WPARAM>(arrowPath_[static_cast<std::size_t>(index)]), TRUE);
-  return true;
-}
-
-void TForm1::UpdateScrollBars() {
-  // The scroll bars show when the client area is smaller than the controls
-  // need; growing again scrolls back what no longer needs to be hidden.
-  for (int bar : {SB_HORZ, SB_VERT}) {
-    RECT client{};
-    GetClientRect(window_, &client);
-    SCROLLINFO info{sizeof info,
-                    SIF_RANGE | SIF_PAGE,
-                    0,
-                    (bar == SB_HORZ ? extentRight_ : extentBottom_) - 1,
-                    static_cast<UINT>(bar == SB_HORZ ? client.right : client.bottom),
-                    0,
-                    0};
-    SetScrollInfo(window_, bar, &info, TRUE);
-    Scroll(bar, -1);
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  Control focused{};
+  if (!ControlOf(message.hwnd, focused)) return false;
+  const KeyResponse response = OnKey(focused, KeystrokeOf(message));
+  switch (response.action) {
+    case KeyAction::Toolkit:
+    // The edit control moves its caret on Up and Down as on Left and Right.
+    case KeyAction::CaretBackward:
+    case KeyAction::CaretForward:
+      return false;
+    case KeyAction::Nothing:
+      return true;
+    case KeyAction::Press:
+      SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlId(focused), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(message.hwnd));
+      return true;
+    case KeyAction::Focus:
+      // As the dialog manager moves it: a field's whole text is selected.
+      SendMessageW(window_, WM_NEXTDLGCTL,
+                   reinterpret_cast<WPARAM>(GetDlgItem(window_, ControlId(response.target))), TRUE);
+      return true;
   }
+  return false;
 }
 
-// The fields' whole texts: a tooltip for the pointer, with a tool on each
-// field, and one of its own placed below a field that takes the focus, so
-// that neither hides the other. Each is made when it is first needed, as
-// making them costs the start a good part of its time.
-HWND TForm1::MakeTooltip() const {
-  return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-}
-
-void TForm1::PointerOnField(HWND edit, WPARAM wParam, LPARAM lParam) {
-  if (pointerTip_ != nullptr) return;  // it follows the pointer from here on
-  pointerTip_ = MakeTooltip();
-  for (HWND field : {Edit1, Edit2, Edit3, Edit4}) {
-    // The text is asked for when the tip shows.
-    TTTOOLINFOW tool = TipTool(window_, TTF_IDISHWND | TTF_SUBCLASS,
-                               reinterpret_cast<UINT_PTR>(field), LPSTR_TEXTCALLBACKW);
-    SendMessageW(pointerTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
-  MSG move{edit, WM_MOUSEMOVE, wParam, lParam, 0, {}};
-  SendMessageW(pointerTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
-}
-
-void TForm1::ShowFocusTip(HWND edit) {
-  std::wstring text = WholeTextTip(edit);
-  if (text.empty()) return;
-  if (focusTip_ == nullptr) {
-    focusTip_ = MakeTooltip();
-    wchar_t nothing[] = L"";
-    TTTOOLINFOW track = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
-    SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&track));
-  }
-  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, text.data());
-  SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  RECT field{};
-  GetWindowRect(edit, &field);
-  SendMessageW(focusTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(field.left, field.bottom + 2));
-  SendMessageW(focusTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-  // It goes as a tooltip goes: after the system's showing time.
-  SetTimer(window_, kFocusTipTimer,
-           static_cast<UINT>(SendMessageW(focusTip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), nullptr);
-}
-
-void TForm1::HideFocusTip() {
-  KillTimer(window_, kFocusTipTimer);
-  if (focusTip_ == nullptr) return;
-  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, nullptr);
-  SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-}
-
-void TForm1::Scroll(int bar, int request) {
-  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(window_, bar, &info);
-  int position = info.nPos;
-  const int line = 8;
-  switch (request) {
-    case SB_LINEUP:
-      position -= line;
-      break;
-    case SB_LINEDOWN:
-      position += line;
-      break;
-    case SB_PAGEUP:
-      position -= static_cast<int>(info.nPage);
-      break;
-    case SB_PAGEDOWN:
-      position += static_cast<int>(info.nPage);
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      position = info.nTrackPos;
-      break;
-    case SB_TOP:
-      position = 0;
-      break;
-    case SB_BOTTOM:
-      position = info.nMax;
-      break;
-    default:
-      break;
-  }
-  const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
-  position = std::clamp(position, 0, last);
-  int& current = bar == SB_HORZ ? scrollX_ : scrollY_;
-  if (position == current) return;
-  const int delta = current - position;
-  current = position;
-  SetScrollPos(window_, bar, position, TRUE);
-  ScrollWindowEx(window_, bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr,
-                 nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+void TForm1::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
+  tips_->PointerMoved({Edit1, Edit2, Edit3, Edit4}, field, wParam, lParam);
 }
 
 void TForm1::OnCommand(int id, int code) {
-  const int index = id - kFirstControlId;
-  const auto& controls = kForm1Controls<TForm1>;
-  if (index < 0 || index >= static_cast<int>(controls.size()))
-    return;  // Enter or Escape in a field
-  const ControlDefinition<TForm1>& control = controls[static_cast<std::size_t>(index)];
-  if (control.kind == ControlKind::Edit) {
+  Control control{};
+  if (!ControlOfId(id, control)) return;
+  if (Definition(control).kind == ControlKind::Edit) {
     HWND edit = GetDlgItem(window_, id);
     if (code == EN_MAXTEXT) ShowTooLongTip(edit);
-    if (code == EN_SETFOCUS) ShowFocusTip(edit);
-    if (code == EN_KILLFOCUS || code == EN_CHANGE) HideFocusTip();
+    if (code == EN_SETFOCUS) tips_->FocusTaken(edit);
+    if (code == EN_KILLFOCUS || code == EN_CHANGE) tips_->HideFocusTip();
     return;
   }
-  if (code != BN_CLICKED || control.onClick == nullptr) return;
-  // A failure that escapes a handler is shown; the program goes on.
-  try {
-    TApplication::BeforeHandler();
-    (this->*control.onClick)();
-  } catch (const std::exception& failure) {
-    if (Application != nullptr) Application->ShowFailure(Widen(failure.what()));
-  } catch (...) {
-    if (Application != nullptr) Application->ShowFailure(L"Unknown failure");
+  if (code != BN_CLICKED) return;
+  if (testHooks != nullptr) {
+    testHooks->Click(control, *this);
+  } else {
+    Click(control, *this);
   }
+}
+
+// A control's colours by its role; 0 leaves a control of the desktop's
+// colours to the dialog manager.
+LRESULT TForm1::OnColour(HWND window, HDC dc) {
+  Control control{};
+  if (!ControlOf(window, control)) return 0;
+  const ColourRole role = Definition(control).colour;
+  const RoleColours colours = ColoursOf(role, SystemColours());
+  if (!colours.ownBackground) return 0;
+  SetBkColor(dc, ColorRef(colours.background));
+  SetTextColor(dc, ColorRef(colours.text));
+  // The form's is the desktop's colour that the definition names.
+  return reinterpret_cast<LRESULT>(
+      role == ColourRole::Form ? GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT) : skyBlueBrush_);
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -471,6 +226,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_;  // still the window's after WM_NCDESTROY has let go of it
+  if (tips_ != nullptr && tips_->Handle(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -487,40 +243,19 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
-    case WM_CTLCOLORSTATIC: {  // labels and group boxes
-      auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
-    }
-    case WM_CTLCOLOREDIT: {
-      auto edit = reinterpret_cast<HWND>(lParam);
-      if (edit != Edit2 && edit != Edit4) break;
-      auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, ColorRef(kSkyBlue));
-      SetTextColor(dc, ColorRef(kDesignedWindowText));
-      return reinterpret_cast<LRESULT>(skyBlueBrush_);
-    }
-    case WM_NOTIFY: {
-      // The pointer rests on a field: its whole text, or nothing when it fits.
-      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-      if (tip->hdr.hwndFrom != pointerTip_ || pointerTip_ == nullptr ||
-          tip->hdr.code != TTN_GETDISPINFOW)
-        break;
-      pointerTipText_ = WholeTextTip(reinterpret_cast<HWND>(tip->hdr.idFrom));
-      tip->lpszText = pointerTipText_.data();
-      return 0;
-    }
-    case WM_TIMER:
-      if (wParam != kFocusTipTimer) break;
-      HideFocusTip();
-      return 0;
+    case WM_CTLCOLORSTATIC:  // labels and group boxes
+    case WM_CTLCOLOREDIT:
+      if (const LRESULT brush =
+              OnColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+        return brush;
+      }
+      break;
     case WM_SIZE:
-      UpdateScrollBars();
+      if (scrolling_ != nullptr) scrolling_->Fit();
       return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      scrolling_->Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
     case WM_SYSCOMMAND:
       // The minimise box shrinks the whole application to its taskbar entry.
@@ -547,22 +282,22 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefDlgProcW(window, message, wParam, lParam);
 }
 
-std::string TForm1::Text(Field field) const {
-  return Narrow(WindowText(FieldControl(*this, field)));
+std::string TForm1::Text(EditField field) const { return Narrow(WindowText(Field(field))); }
+
+void TForm1::SetText(EditField field, std::string_view text) {
+  SetWindowTextW(Field(field), Widen(text).c_str());
 }
 
-void TForm1::SetText(Field field, std::string_view text) {
-  HWND edit = FieldControl(*this, field);
-  SetWindowTextW(edit, Widen(text).c_str());
-}
-
-void TForm1::Button1Click() { dunmere::Button1Click(*this); }
-void TForm1::Button3Click() { dunmere::Button3Click(*this); }
-void TForm1::Button2Click() {
+void TForm1::ShowAboutBox() {
   const std::wstring text = Widen(kAboutText);
   const std::wstring caption = Widen(kAboutCaption);
   CentredMessageBox(window_, text.c_str(), caption.c_str(), BoxKind::Information);
 }
-void TForm1::Button4Click() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void TForm1::CloseWindow() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void TForm1::ShowFailure(std::string_view message) {
+  if (Application != nullptr) Application->ShowFailure(Widen(message));
+}
 
 }  // namespace dunmere

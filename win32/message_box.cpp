@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "layout.h"
+
 namespace dunmere {
 namespace {
 
@@ -15,9 +17,10 @@ LRESULT CALLBACK OnActivate(int code, WPARAM wParam, LPARAM lParam) {
     if (GetMonitorInfoW(MonitorFromWindow(centreOn, MONITOR_DEFAULTTONEAREST), &monitor) &&
         GetWindowRect(box, &rect)) {
       const RECT& work = monitor.rcWork;
-      const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
-      SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
-                   work.top + (work.bottom - work.top - height) / 2, 0, 0,
+      const Point corner =
+          CentredIn({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                    {rect.right - rect.left, rect.bottom - rect.top});
+      SetWindowPos(box, nullptr, corner.x, corner.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // Once is enough: the box's own windows come later.

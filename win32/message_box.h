@@ -11,8 +11,9 @@ enum class BoxKind {
 };
 
 // A message box with one OK button, placed in the centre of the work area
-// of the monitor that holds `owner` once it shows, whatever the window
-// manager (or wine's) made of its first place. Returns when it is closed.
+// of the monitor that holds `owner` (CentredIn) once it shows, whatever the
+// window manager (or wine's) made of its first place. Returns when it is
+// closed.
 void CentredMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, BoxKind kind);
 
 }  // namespace dunmere

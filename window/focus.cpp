@@ -36,7 +36,8 @@ KeyResponse OnKey(Control focused, const Keystroke& key) {
     case Key::Up:
     case Key::Down: {
       const bool forward = key.key == Key::Right || key.key == Key::Down;
-      if (kind != ControlKind::Edit) return {KeyAction::Focus, AlongArrowPath(focused, forward ? 1 : -1)};
+      if (kind != ControlKind::Edit)
+        return {KeyAction::Focus, AlongArrowPath(focused, forward ? 1 : -1)};
       // A field has one line: Up and Down move the caret as Left and Right do.
       if (key.key == Key::Up) return {KeyAction::CaretBackward};
       if (key.key == Key::Down) return {KeyAction::CaretForward};

@@ -58,7 +58,16 @@ Control NextTabStop(Control from, bool backward);
 
 // A key as the rules tell keys apart, with the modifiers held.
 enum class Key : std::uint8_t {
-  Tab, Enter, Space, Escape, Left, Right, Up, Down, PageUp, PageDown,
+  Tab,
+  Enter,
+  Space,
+  Escape,
+  Left,
+  Right,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
   Printable,  // a key that types a character
   Other,
 };

@@ -28,20 +28,34 @@ struct Form1Controls {
   template <class Visit>
   decltype(auto) Member(Control control, Visit&& visit) {
     switch (control) {
-      case Control::GroupBox2: return visit(GroupBox2);
-      case Control::Label3: return visit(Label3);
-      case Control::Label4: return visit(Label4);
-      case Control::GroupBox1: return visit(GroupBox1);
-      case Control::Label1: return visit(Label1);
-      case Control::Label2: return visit(Label2);
-      case Control::Edit1: return visit(Edit1);
-      case Control::Edit2: return visit(Edit2);
-      case Control::Button1: return visit(Button1);
-      case Control::Button2: return visit(Button2);
-      case Control::Edit3: return visit(Edit3);
-      case Control::Edit4: return visit(Edit4);
-      case Control::Button3: return visit(Button3);
-      case Control::Button4: break;
+      case Control::GroupBox2:
+        return visit(GroupBox2);
+      case Control::Label3:
+        return visit(Label3);
+      case Control::Label4:
+        return visit(Label4);
+      case Control::GroupBox1:
+        return visit(GroupBox1);
+      case Control::Label1:
+        return visit(Label1);
+      case Control::Label2:
+        return visit(Label2);
+      case Control::Edit1:
+        return visit(Edit1);
+      case Control::Edit2:
+        return visit(Edit2);
+      case Control::Button1:
+        return visit(Button1);
+      case Control::Button2:
+        return visit(Button2);
+      case Control::Edit3:
+        return visit(Edit3);
+      case Control::Edit4:
+        return visit(Edit4);
+      case Control::Button3:
+        return visit(Button3);
+      case Control::Button4:
+        break;
     }
     return visit(Button4);
   }
@@ -49,10 +63,14 @@ struct Form1Controls {
   // The field that shows `field` of the conversion commands.
   Edit Field(EditField field) const {
     switch (field) {
-      case EditField::Edit1: return Edit1;
-      case EditField::Edit2: return Edit2;
-      case EditField::Edit3: return Edit3;
-      case EditField::Edit4: break;
+      case EditField::Edit1:
+        return Edit1;
+      case EditField::Edit2:
+        return Edit2;
+      case EditField::Edit3:
+        return Edit3;
+      case EditField::Edit4:
+        break;
     }
     return Edit4;
   }

@@ -23,8 +23,20 @@ inline constexpr WindowDefinition kForm1Window{"Dunmere", 490, 332, 425, 268};
 // The controls, in the order of the definition, which is the order of
 // creation: later controls are drawn above earlier ones.
 enum class Control : std::uint8_t {
-  GroupBox2, Label3, Label4, GroupBox1, Label1, Label2,
-  Edit1, Edit2, Button1, Button2, Edit3, Edit4, Button3, Button4,
+  GroupBox2,
+  Label3,
+  Label4,
+  GroupBox1,
+  Label1,
+  Label2,
+  Edit1,
+  Edit2,
+  Button1,
+  Button2,
+  Edit3,
+  Edit4,
+  Button3,
+  Button4,
 };
 inline constexpr std::size_t kControlCount = 14;
 

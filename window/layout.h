@@ -37,8 +37,8 @@ class ScreenMeasure {
 
 struct Form1Layout {
   int pixelsPerInch;
-  int textHeight;              // of "0" in the window font: the scale is textHeight / 13
-  std::array<Font, 3> fonts;   // by FontRole
+  int textHeight;             // of "0" in the window font: the scale is textHeight / 13
+  std::array<Font, 3> fonts;  // by FontRole
   std::array<Rect, kControlCount> places;  // in the parent's client area
   Size extent;  // the scroll range: the right and bottom edges of the outermost controls
 

@@ -12,8 +12,9 @@ namespace {
 EM_JS(char*, BrowserDecimalSeparator, (), {
   let separator = ".";
   try {
-    const language = (typeof navigator !== "undefined" && navigator.language) || undefined;
-    const part = new Intl.NumberFormat(language).formatToParts(1.5).find(p => p.type === "decimal");
+    const language = (typeof navigator != = "undefined" && navigator.language) || undefined;
+    const part =
+        new Intl.NumberFormat(language).formatToParts(1.5).find(p = > p.type == = "decimal");
     if (part) separator = part.value;
   } catch (e) {
   }

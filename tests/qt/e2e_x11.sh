@@ -3,10 +3,11 @@
 # events: typing, clicks, Tab and Enter; the output field read back through
 # the X clipboard, the title read from X, a screenshot saved, and "ciao"
 # ending the process with exit code 0. Run it under tools/with-xvfb.sh:
-#   tools/with-xvfb.sh tests/qt/e2e_x11.sh build/bin/dunmere build
+#   tools/with-xvfb.sh tests/qt/e2e_x11.sh build/bin/dunmere build build/bin/form1_layout
 set -euo pipefail
 program=$1
 outdir=$2
+layout=$3
 for tool in xdotool xclip import; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
@@ -26,11 +27,19 @@ for _ in $(seq 50); do [[ $(xdotool getwindowfocus) == "$window" ]] && break; sl
 [[ $(xdotool getwindowfocus) == "$window" ]] || fail "the window did not take the keyboard focus"
 sleep 0.3
 
-# Client coordinates of the controls' centres, from the window definition.
+# Client coordinates of the controls' centres, as the window description
+# lays them out at 96 pixels per inch.
 # (No --sync: with a window's coordinates it can wait for ever for a pointer
 # that is already there, as when a check clicks a field again.)
+centre() { "$layout" | awk -v name="$1" '$1 == name {print $2 + int($4 / 2), $3 + int($5 / 2)}'; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
-edit1=(92 46) edit2=(92 94) button1=(93 148) ciao=(261 204)
+read -ra edit1 <<<"$(centre Edit1)"
+read -ra edit2 <<<"$(centre Edit2)"
+read -ra edit4 <<<"$(centre Edit4)"
+read -ra button1 <<<"$(centre Button1)"
+read -ra about <<<"$(centre Button2)"
+read -ra ciao <<<"$(centre Button4)"
+[[ ${#edit1[@]} -eq 2 && ${#ciao[@]} -eq 2 ]] || fail "no layout from $layout"
 
 # Copies a field's text to the clipboard, as a user would, until it reads
 # as expected or a few seconds have passed (a slow build may lag behind the
@@ -94,7 +103,7 @@ xdotool mousemove --window "$window" 261 170  # on no control
 expect_tooltip no "the pointer on no field"
 xdotool mousemove --window "$window" "${edit2[@]}"
 expect_tooltip yes "the pointer on a cut number"
-xdotool mousemove --window "$window" 300 94  # Edit4, "0.254"
+xdotool mousemove --window "$window" "${edit4[@]}"  # "0.254"
 sleep 1
 expect_tooltip no "the pointer on a number that fits"
 xdotool key --clearmodifiers shift+Tab
@@ -117,7 +126,6 @@ wait "$pid" && status=0 || status=$?
 
 # What a desktop session sends at log-off ends the program in order, with 0,
 # also while the about box is open.
-about=(157 204)
 for signal in TERM HUP INT; do
   "$program" &
   pid=$!

@@ -3,10 +3,13 @@
 # by real X input (xdotool keys and clicks); what came of it is read by
 # tests/win32/probe.cpp, a Windows program on the same desktop. Run it
 # under tools/with-xvfb.sh with WINEPREFIX set:
-#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe
+# The places, the tab ring and the arrow path it expects come from the
+# window description (tests/form1_layout.cpp):
+#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe FORM1_LAYOUT.exe
 set -euo pipefail
 program=$1
 probe_exe=$2
+layout_exe=$3
 for tool in wine openbox xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
@@ -26,6 +29,16 @@ set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD 
 trap 'kill $pid $wm 2>/dev/null || true; set_dpi 96; rm -rf "$work"' EXIT
 
 probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
+# The window as the description lays it out: `layout [DPI TEXT_HEIGHT FIELD_HEIGHT]`.
+layout() { wine "$layout_exe" "$@" | tr -d '\r'; }
+layout_controls() { layout "$@" | grep -Ev '^(window|extent|tab|arrows) '; }
+# The names on a line of the layout (tab, arrows) from the one after FROM on, round the ring.
+ring_after() {
+  layout | awk -v line="$1" -v from="$2" '$1 == line {
+    for (i = 2; i <= NF; i++) if ($i == from) start = i
+    for (k = 1; k < NF; k++) printf "%s ", $((start - 2 + k) % (NF - 1) + 2)
+  }'
+}
 
 # Waits until the probe's answer to COMMAND is EXPECTED (the program and
 # wine take a moment to act on the input).
@@ -68,26 +81,15 @@ set_dpi 96
 start
 # The designed place and outer size, the texts of the definition, the
 # first focus on Edit1 with its text selected: typing replaces it.
+designed_frame=$(layout | awk '$1 == "window" {print $2, $3, $4, $5}')
 read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
-[[ "$outer_left $outer_top $outer_width $outer_height" == "490 332 425 268" ]] ||
+[[ "$outer_left $outer_top $outer_width $outer_height" == "$designed_frame" ]] ||
   fail "the window's frame is $(probe window)"
 [[ $(probe window) != *scroll* ]] || fail "scroll bars at the designed size: $(probe window)"
 # At 96 dpi every control stands as the definition places it, the labels
 # inside their group boxes.
-designed='GroupBox2 224 8 177 169
-Label3 368 88 16 13
-Label4 368 40 12 13
-GroupBox1 16 8 177 169
-Label1 160 40 16 13
-Label2 160 88 12 13
-Edit1 32 32 121 28
-Edit2 32 80 121 28
-Button1 56 136 75 25
-Button2 120 192 75 25
-Edit3 240 32 121 28
-Edit4 240 80 121 28
-Button3 264 136 75 25
-Button4 224 192 75 25'
+designed=$(layout_controls)
+[[ $(wc -l <<<"$designed") -eq 14 ]] || fail "no layout from $layout_exe"
 [[ $(probe controls) == "$designed" ]] || fail "at 96 dpi the controls stand at
 $(probe controls)"
 expect texts "$(texts 1 39.37 10 0.254)"
@@ -117,22 +119,26 @@ click Button1
 expect texts "$(texts 25.4 1000 10 0.254)"
 expect focus Button1
 
-# The tab ring, forward and back; the arrow keys along the window's own
-# controls, group boxes included.
-for next in Button2 Edit3 Edit4 Button3 Button4 Edit1 Edit2 Button1; do
+# The tab ring, forward all round and back; the arrow keys along the
+# window's own controls, group boxes included.
+ring=$(ring_after tab Button1)
+[[ $(wc -w <<<"$ring") -eq 8 ]] || fail "no tab ring from $layout_exe"
+for next in $ring; do
   keys Tab
   expect focus "$next"
 done
-for previous in Edit2 Edit1 Button4; do
+read -ra forward <<<"$ring"
+for ((i = ${#forward[@]} - 2; i >= 0; i--)); do
   keys shift+Tab
-  expect focus "$previous"
+  expect focus "${forward[i]}"
 done
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys shift+Tab
 expect focus Button1
+read -ra path <<<"$(ring_after arrows Button1)"
 keys Right
-expect focus GroupBox1
+expect focus "${path[0]}"
 keys Right
-expect focus Button2
+expect focus "${path[1]}"
 keys Left Left
 expect focus Button1
 keys Tab Tab
@@ -246,52 +252,22 @@ start
 probe endsession || fail "the end of the session"
 ended "the end of the session"
 
-# The scaling rule at 120, 144 and 192 dpi: the window font follows the
-# resolution (−14 and −17 pixels, which the raster face shows 16 and 20
-# pixels high), every control the height H of "0" in it by H / 13, a
-# field's height follows its font; the window's own place and outer size
-# stay. The rectangles are worked out from the rule by hand; of a label,
-# whose size follows its caption, only the place.
-expected_at_120='GroupBox2 276 10 218 208
-Label3 453 108
-Label4 453 49
-GroupBox1 20 10 218 208
-Label1 197 49
-Label2 197 108
-Edit1 39 39 149 28
-Edit2 39 98 149 28
-Button1 69 167 92 31
-Button2 148 236 92 31
-Edit3 295 39 149 28
-Edit4 295 98 149 28
-Button3 325 167 92 31
-Button4 276 236 92 31'
-expected_at_144='GroupBox2 345 12 272 260
-Label3 567 135
-Label4 567 61
-GroupBox1 25 12 272 260
-Label1 247 61
-Label2 247 135
-Edit1 49 49 186 28
-Edit2 49 123 186 28
-Button1 86 209 116 39
-Button2 185 295 115 39
-Edit3 369 49 186 28
-Edit4 369 123 186 28
-Button3 406 209 116 39
-Button4 345 295 115 39'
-# At 192 dpi the window font (−22 pixels) is shown 20 pixels high, the
-# largest size of the raster face, as at 144 dpi.
-expected_at_192=$expected_at_144
+# The scaling rule at 120, 144 and 192 dpi, as the window description lays
+# the window out on a screen where "0" in the window font (−14, −17 and −22
+# pixels) is 16, 20 and 20 pixels high (the raster face has no larger
+# size) and a field 28 high; of a label, whose size follows its caption,
+# only the place. The window's own place and outer size stay.
+text_height_at_120=16 text_height_at_144=20 text_height_at_192=20
 for dpi in 120 144 192; do
   set_dpi "$dpi"
   start
   read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
-  [[ "$outer_left $outer_top $outer_width $outer_height" == "490 332 425 268" ]] ||
+  [[ "$outer_left $outer_top $outer_width $outer_height" == "$designed_frame" ]] ||
     fail "at $dpi dpi the window's frame is $(probe window)"
   controls=$(probe controls | awk '/^Label/ {print $1, $2, $3; next} {print}')
-  expected_name=expected_at_$dpi
-  [[ $controls == "${!expected_name}" ]] ||
+  text_height=text_height_at_$dpi
+  expected=$(layout_controls "$dpi" "${!text_height}" 28 | awk '/^Label/ {print $1, $2, $3; next} {print}')
+  [[ $controls == "$expected" ]] ||
     fail "at $dpi dpi the controls stand at
 $controls"
   probe close

@@ -16,21 +16,14 @@
 #include <string>
 #include <string_view>
 
+#include "control_ids.h"
 #include "form1_definition.h"
+#include "test_hooks.h"
 #include "windows/utf16.h"
 
 namespace {
 
-// The window definition names the controls; their identifiers are their
-// places in it, from 100 on.
-struct Form {
-  void Button1Click() {}
-  void Button2Click() {}
-  void Button3Click() {}
-  void Button4Click() {}
-};
-constexpr auto& kControls = dunmere::kForm1Controls<Form>;
-constexpr int kFirstControlId = 100;
+using dunmere::kForm1Controls;
 
 HWND MainWindow() { return FindWindowW(L"TForm1", nullptr); }
 
@@ -44,14 +37,14 @@ std::wstring TextOf(HWND window) {
 }
 
 const char* NameOf(HWND control) {
-  const int index = GetDlgCtrlID(control) - kFirstControlId;
-  if (index < 0 || index >= static_cast<int>(kControls.size())) return "none";
-  return kControls[static_cast<std::size_t>(index)].name;
+  dunmere::Control id{};
+  return dunmere::ControlOfId(GetDlgCtrlID(control), id) ? dunmere::Definition(id).name : "none";
 }
 
+// The control of a name that a test gives.
 HWND Control(HWND window, std::string_view name) {
-  for (std::size_t i = 0; i < kControls.size(); ++i) {
-    if (name == kControls[i].name) return GetDlgItem(window, kFirstControlId + static_cast<int>(i));
+  for (const auto& control : kForm1Controls) {
+    if (name == control.name) return GetDlgItem(window, dunmere::ControlId(control.id));
   }
   return nullptr;
 }
@@ -147,7 +140,7 @@ int main(int argc, char** argv) {
                 IsZoomed(main) ? " maximised" : "", IsWindowEnabled(main) ? "" : " disabled");
   } else if (command == "controls") {
     // Each control's place in the client area and its size.
-    for (const auto& control : kControls) {
+    for (const auto& control : kForm1Controls) {
       RECT rect{};
       GetWindowRect(Control(main, control.name), &rect);
       MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
@@ -213,13 +206,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", dunmere::Narrow(TextOf(application)).c_str());
   } else if (command == "separator" && argc == 3) {
     // The test hook: the separator that the next reload reads.
-    COPYDATASTRUCT data{0x44534550, static_cast<DWORD>(std::strlen(argv[2])), argv[2]};
+    COPYDATASTRUCT data{dunmere::kSeparatorForTests, static_cast<DWORD>(std::strlen(argv[2])),
+                        argv[2]};
     if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no separator from tests");
     }
   } else if (command == "fail") {
     // The test hook: the next click handler fails.
-    COPYDATASTRUCT data{0x4446414C, 0, nullptr};
+    COPYDATASTRUCT data{dunmere::kFailureForTests, 0, nullptr};
     if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no failure from tests");
     }

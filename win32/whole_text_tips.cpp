@@ -1,0 +1,101 @@
+#include "whole_text_tips.h"
+
+#include <commctrl.h>
+
+#include "field_rules.h"
+#include "number_field.h"
+#include "screen_measure.h"
+
+namespace dunmere {
+namespace {
+
+constexpr UINT_PTR kFocusTipTool = 1;   // the focus tip's one tool
+constexpr UINT_PTR kFocusTipTimer = 1;  // the window's timer that hides it
+
+// A tool of the tooltips: a field (TTF_IDISHWND) or the focus tip.
+TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = flags;
+  tool.hwnd = window;
+  tool.uId = id;
+  tool.lpszText = text;
+  return tool;
+}
+
+}  // namespace
+
+std::wstring WholeTextTip(HWND edit) {
+  const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
+  // A text too long for a tip is not measured.
+  if (length > kLongestWholeTextTip) return {};
+  std::wstring text = WindowText(edit);
+  RECT room{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  const int width = GdiScreenMeasure().TextSize(font, text).cx;
+  return ShowsWholeTextTip(length, width, room.right - room.left) ? text : std::wstring();
+}
+
+HWND WholeTextTips::MakeTooltip() const {
+  return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+}
+
+void WholeTextTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPARAM wParam,
+                                 LPARAM lParam) {
+  if (pointerTip_ != nullptr) return;  // it follows the pointer from here on
+  pointerTip_ = MakeTooltip();
+  for (HWND each : fields) {
+    // The text is asked for when the tip shows.
+    TTTOOLINFOW tool = TipTool(window_, TTF_IDISHWND | TTF_SUBCLASS,
+                               reinterpret_cast<UINT_PTR>(each), LPSTR_TEXTCALLBACKW);
+    SendMessageW(pointerTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  MSG move{field, WM_MOUSEMOVE, wParam, lParam, 0, {}};
+  SendMessageW(pointerTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
+void WholeTextTips::FocusTaken(HWND field) {
+  std::wstring text = WholeTextTip(field);
+  if (text.empty()) return;
+  if (focusTip_ == nullptr) {
+    focusTip_ = MakeTooltip();
+    wchar_t nothing[] = L"";
+    TTTOOLINFOW track = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
+    SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&track));
+  }
+  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, text.data());
+  SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT rect{};
+  GetWindowRect(field, &rect);
+  SendMessageW(focusTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left, rect.bottom + 2));
+  SendMessageW(focusTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  // It goes as a tooltip goes: after the system's showing time.
+  SetTimer(window_, kFocusTipTimer,
+           static_cast<UINT>(SendMessageW(focusTip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), nullptr);
+}
+
+void WholeTextTips::HideFocusTip() {
+  KillTimer(window_, kFocusTipTimer);
+  if (focusTip_ == nullptr) return;
+  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, nullptr);
+  SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool WholeTextTips::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kFocusTipTimer) {
+    HideFocusTip();
+    return true;
+  }
+  if (message != WM_NOTIFY || pointerTip_ == nullptr) return false;
+  // The pointer rests on a field: its whole text, or nothing when it fits.
+  auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+  if (tip->hdr.hwndFrom != pointerTip_ || tip->hdr.code != TTN_GETDISPINFOW) return false;
+  pointerTipText_ = WholeTextTip(reinterpret_cast<HWND>(tip->hdr.idFrom));
+  tip->lpszText = pointerTipText_.data();
+  return true;
+}
+
+}  // namespace dunmere
