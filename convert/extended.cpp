@@ -192,11 +192,10 @@ std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
   if (a.IsNegative() != b.IsNegative()) {
     return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
   }
-  // Canonical encodings order by (exponent, significand) in magnitude.
-  const auto magnitude = [](const Extended& x) {
-    return std::pair(x.BiasedExponent(), x.Significand());
-  };
-  const std::partial_ordering order = magnitude(a) <=> magnitude(b);
+  // Canonical encodings order by exponent, then significand, in magnitude.
+  const std::partial_ordering order = a.BiasedExponent() != b.BiasedExponent()
+                                          ? a.BiasedExponent() <=> b.BiasedExponent()
+                                          : a.Significand() <=> b.Significand();
   return a.IsNegative() ? 0 <=> order : order;
 }
 
@@ -419,7 +418,7 @@ bool TryStoreToDouble(Extended a, double& dest, FpFlags& flags) {
     if (!RoundPackToDouble(Unpack(a), bits)) return false;
     bits |= sign;
   }
-  dest = std::bit_cast<double>(bits);
+  dest = BitCast<double>(bits);
   return true;
 }
 

@@ -17,6 +17,18 @@
 
 namespace dunmere {
 
+// std::bit_cast, which some standard libraries still lack (emscripten's
+// libc++ 13); their compilers have the builtin that it stands on.
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+
 // Sticky exception flags, like a floating-point status word: set by the
 // operations, cleared only by the caller.
 struct FpFlags {
@@ -49,7 +61,7 @@ class Extended {
   // Exact widening: every Double, subnormal ones included, is a normal Extended.
   static constexpr Extended FromDouble(double value) {
     constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

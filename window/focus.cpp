@@ -1,10 +1,13 @@
 #include "focus.h"
 
+#include <algorithm>
+
 namespace dunmere {
 
 Control AlongArrowPath(Control from, int step) {
   const auto count = static_cast<int>(kArrowPath.size());
-  const auto at = static_cast<int>(std::ranges::find(kArrowPath, from) - kArrowPath.begin());
+  const auto at =
+      static_cast<int>(std::find(kArrowPath.begin(), kArrowPath.end(), from) - kArrowPath.begin());
   return kArrowPath[static_cast<std::size_t>(((at + step) % count + count) % count)];
 }
 

@@ -2,7 +2,6 @@
 // what each key does on the control that has the focus.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +17,24 @@ constexpr bool IsTabStop(const ControlDefinition& control) {
   return control.kind == ControlKind::Edit || control.kind == ControlKind::Button;
 }
 
-// The controls that `keep` keeps of the window's own, by tab order.
+// The controls that `keep` keeps of the window's own, by tab order. (The
+// tab orders of a parent's controls are distinct: a count short of N does
+// not build.)
 template <std::size_t N, class Keep>
 constexpr std::array<Control, N> InTabOrder(Keep keep) {
-  std::array<ControlDefinition, kControlCount> sorted = kForm1Controls;
-  std::ranges::sort(sorted, {}, &ControlDefinition::tabOrder);
   std::array<Control, N> kept{};
   std::size_t count = 0;
-  for (const ControlDefinition& control : sorted) {
-    if (OnForm(control) && keep(control)) kept[count++] = control.id;
+  for (int last = -1;;) {
+    const ControlDefinition* next = nullptr;
+    for (const ControlDefinition& control : kForm1Controls) {
+      if (OnForm(control) && control.tabOrder > last &&
+          (next == nullptr || control.tabOrder < next->tabOrder)) {
+        next = &control;
+      }
+    }
+    if (next == nullptr) break;
+    last = next->tabOrder;
+    if (keep(*next) && count < N) kept[count++] = next->id;
   }
   return count == N ? kept : throw "the count of controls is not N";
 }

@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "system_locale.h"
@@ -8,17 +9,22 @@ namespace dunmere {
 namespace {
 
 // The decimal symbol of the browser's first language, as Intl writes one
-// and a half; the full stop where the browser cannot tell.
+// and a half; the full stop where the browser cannot tell. (The code goes
+// through the C preprocessor: no ===, !== or => in it.)
 EM_JS(char*, BrowserDecimalSeparator, (), {
-  let separator = ".";
+  var separator = ".";
   try {
-    const language = (typeof navigator != = "undefined" && navigator.language) || undefined;
-    const part =
-        new Intl.NumberFormat(language).formatToParts(1.5).find(p = > p.type == = "decimal");
-    if (part) separator = part.value;
+    var language = typeof navigator == "object" ? navigator.language : undefined;
+    var parts = new Intl.NumberFormat(language).formatToParts(1.5);
+    for (var i = 0; i < parts.length; i++) {
+      if (parts[i].type == "decimal") separator = parts[i].value;
+    }
   } catch (e) {
   }
-  return stringToNewUTF8(separator);
+  var size = lengthBytesUTF8(separator) + 1;
+  var text = _malloc(size);
+  stringToUTF8(separator, text, size);
+  return text;
 });
 
 }  // namespace
@@ -26,7 +32,7 @@ EM_JS(char*, BrowserDecimalSeparator, (), {
 std::string SystemDecimalSeparator() {
   char* separator = BrowserDecimalSeparator();
   std::string result(separator);
-  free(separator);
+  std::free(separator);
   return result;
 }
 
