@@ -16,6 +16,10 @@
 #include "quote.h"
 #include "system_locale.h"
 
+#ifdef _WIN32
+#include "windows/utf16.h"
+#endif
+
 namespace {
 
 using dunmere::ConverterDefinition;
@@ -61,7 +65,10 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
     "2 for a usage error, 3 when standard input could not be read or standard\n"
-    "output could not be written (the lines before it were converted).\n";
+    "output could not be written (the lines before it were converted; a line\n"
+    "written in part into a file is taken back), or when both are the same file.\n"
+    "Writing into a pipe whose reader has gone ends it by SIGPIPE, as it ends\n"
+    "other filters, unless SIGPIPE is ignored: then that is a write error too.\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "dunmere-convert: %s (%.*s)\n", message.c_str(),
@@ -69,9 +76,14 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-int InputOutputError(const char* what, int error) {
-  std::fprintf(stderr, "dunmere-convert: %s: %s\n", what, std::strerror(error));
+int InputOutputError(const char* what, int error, const char* more = "") {
+  std::fprintf(stderr, "dunmere-convert: %s: %s%s\n", what, std::strerror(error), more);
   return kExitInputOutput;
+}
+
+int WriteError(const LineWriter& out) {
+  return InputOutputError("write error", out.Error(),
+                          out.LastLineMayBeCut() ? " (the last line written may be cut)" : "");
 }
 
 // Writes `text`, line by line, then closes standard output.
@@ -82,7 +94,7 @@ int WriteAndClose(std::string_view text) {
     out.WriteLine(text.substr(start, end - start));
     start = end + 1;
   }
-  return out.Close() ? kExitConverted : InputOutputError("write error", out.Error());
+  return out.Close() ? kExitConverted : WriteError(out);
 }
 
 // Converts texts and writes one line each.
@@ -219,8 +231,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  dunmere::cli::UseBinaryStandardStreams();
+static int Run(int argc, char** argv) {
   Options options;
   if (std::string problem; !ParseOptions(argc, argv, options, problem)) return UsageError(problem);
   if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
@@ -254,10 +265,17 @@ int main(int argc, char** argv) {
     dunmere::LoadSystemNumberFormatSettings();
   }
 
+  const bool fromInput = options.operands.size() == 1;
+  if (fromInput && dunmere::cli::InputIsOutput(0, 1)) {
+    std::fprintf(stderr,
+                 "dunmere-convert: standard input is the file that standard output writes to "
+                 "(it would grow without end)\n");
+    return kExitInputOutput;
+  }
   LineWriter out(1);
   LineConverter lines(*converter, dunmere::NumberFormatSettings.DecimalChar, out);
   int readError = 0;
-  if (options.operands.size() == 1) {
+  if (fromInput) {
     readError = lines.ConvertLines(0);
   } else {
     for (std::size_t i = 1; i < options.operands.size() && lines.Convert(options.operands[i]);
@@ -265,7 +283,23 @@ int main(int argc, char** argv) {
     }
   }
   // What was converted before a read error is still written.
-  if (!out.Close()) return InputOutputError("write error", out.Error());
+  if (!out.Close()) return WriteError(out);
   if (readError != 0) return InputOutputError("read error", readError);
   return lines.Failed() ? kExitFalseInput : kExitConverted;
 }
+
+#ifdef _WIN32
+// The arguments as the command line holds them, in UTF-16, handed on as
+// UTF-8: through the ANSI code page, whose best-fit mapping makes 8 of ∞
+// and 4 of ⁴, a text that is no number could convert.
+int wmain(int argc, wchar_t** wideArgv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(dunmere::Narrow(wideArgv[i]));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return Run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Run(argc, argv); }
+#endif

@@ -1,4 +1,5 @@
 // Dunmere: converts lengths between millimetres and mils.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -136,6 +137,29 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
   _exit(kExitNoDisplay);  // no abort, no core dump
 }
 
+// The toolkit opens descriptors of its own while it connects and runs: the
+// display connection, its event loop's wake-ups, the plugins and fonts it
+// loads, about twenty at a time. With fewer it fails in ways that name
+// another cause (no display server), or crashes. The soft limit is raised to
+// what it needs where the hard limit allows; false, with the reason said,
+// where it does not.
+constexpr rlim_t kDescriptorsNeeded = 64;
+
+bool EnoughDescriptors() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kDescriptorsNeeded) return true;
+  if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= kDescriptorsNeeded) {
+    limit.rlim_cur = kDescriptorsNeeded;
+    if (setrlimit(RLIMIT_NOFILE, &limit) == 0) return true;
+  }
+  std::fprintf(stderr,
+               "dunmere: cannot open a window: at most %llu files may be open (ulimit -n), and "
+               "the window needs %llu\n",
+               static_cast<unsigned long long>(limit.rlim_max),
+               static_cast<unsigned long long>(kDescriptorsNeeded));
+  return false;
+}
+
 constexpr const char* kHelp =
     "usage: dunmere [--help | --version]\n"
     "Opens the Dunmere window: converts lengths between millimetres and mils\n"
@@ -173,6 +197,7 @@ int main(int argc, char** argv) {
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();
+  if (!EnoughDescriptors()) return kExitNoDisplay;
   dunmere::LoadQtNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.

@@ -196,6 +196,36 @@ TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
   EXPECT_NE(result.err.find("write error: Broken pipe"), std::string::npos) << result.err;
 }
 
+TEST(CommandLine, AClosedPipeEndsItBySigpipeAsItEndsOtherFilters) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // nobody reads
+  const auto previous = signal(SIGPIPE, SIG_DFL);  // inherited by the child
+  const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
+  signal(SIGPIPE, previous);
+  close(fds[1]);
+  EXPECT_EQ(result.exitCode, -1) << "not ended by a signal";
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLine, AnOutputThatIsTheInputFileIsRefused) {
+  // f >> f would read what it writes until the disk is full; f > f, which
+  // the shell empties first, leaves nothing to read.
+  const auto appended = ConvertInShell(
+      "f=$(mktemp) && printf '1\\n2\\n' >\"$f\" && \"$@\" mil2mm <\"$f\" >>\"$f\"; "
+      "status=$?; cat \"$f\"; rm -f \"$f\"; exit $status");
+  EXPECT_EQ(appended.exitCode, 3);
+  EXPECT_EQ(appended.out, "1\n2\n");
+  EXPECT_NE(appended.err.find("standard input is the file that standard output writes to"),
+            std::string::npos)
+      << appended.err;
+  const auto emptied = ConvertInShell(
+      "f=$(mktemp) && printf '1\\n' >\"$f\" && \"$@\" mil2mm <\"$f\" >\"$f\"; "
+      "status=$?; cat \"$f\"; rm -f \"$f\"; exit $status");
+  EXPECT_EQ(emptied.exitCode, 0) << emptied.err;
+  EXPECT_EQ(emptied.out, "");
+}
+
 TEST(CommandLine, ReadErrorsEndWithStatusThreeAndConvertNoCutLine) {
   for (const char* script : {"exec \"$@\" mm2mil </", "exec \"$@\" mm2mil <&-"}) {
     const auto result = ConvertInShell(script);

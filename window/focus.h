@@ -25,16 +25,17 @@ constexpr std::array<Control, N> InTabOrder(Keep keep) {
   std::array<Control, N> kept{};
   std::size_t count = 0;
   for (int last = -1;;) {
-    const ControlDefinition* next = nullptr;
-    for (const ControlDefinition& control : kForm1Controls) {
+    std::size_t next = kControlCount;  // none
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+      const ControlDefinition& control = kForm1Controls[i];
       if (OnForm(control) && control.tabOrder > last &&
-          (next == nullptr || control.tabOrder < next->tabOrder)) {
-        next = &control;
+          (next == kControlCount || control.tabOrder < kForm1Controls[next].tabOrder)) {
+        next = i;
       }
     }
-    if (next == nullptr) break;
-    last = next->tabOrder;
-    if (keep(*next) && count < N) kept[count++] = next->id;
+    if (next == kControlCount) break;
+    last = kForm1Controls[next].tabOrder;
+    if (keep(kForm1Controls[next]) && count < N) kept[count++] = kForm1Controls[next].id;
   }
   return count == N ? kept : throw "the count of controls is not N";
 }

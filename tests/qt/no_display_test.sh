@@ -33,6 +33,9 @@ done
 passed=$((passed + 1))
 
 check "no DISPLAY" "no display is set"
+# Too few descriptors for the toolkit: said as such, not as a missing display.
+check "ulimit -n 8" "at most 8 files may be open (ulimit -n), and the window needs 64" \
+  prlimit --nofile=8:8 --
 check "a DISPLAY without a server" "no display server answers at DISPLAY=:97" DISPLAY=:97
 check "an unknown platform" '"nonesuch" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=nonesuch
 # Qt turns to Wayland without DISPLAY; the Wayland library's own complaint
