@@ -10,13 +10,13 @@
 #include "application.h"
 #include "colours.h"
 #include "control_ids.h"
+#include "field_tips.h"
 #include "focus.h"
 #include "layout.h"
 #include "message_box.h"
 #include "screen_measure.h"
 #include "scrolling.h"
 #include "test_hooks.h"
-#include "whole_text_tips.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
@@ -82,7 +82,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
                             kForm1Window.left, kForm1Window.top, kForm1Window.width,
                             kForm1Window.height, owner, nullptr, instance, this);
   if (window_ == nullptr) return;
-  tips_ = std::make_unique<WholeTextTips>(window_, instance_);
+  tips_ = std::make_unique<FieldTips>(window_, instance_);
   CreateControls();
   // At the first activation the first focus has its text selected.
   Member(kFirstFocus, [this](HWND control) { lastFocus_ = control; });
@@ -179,14 +179,16 @@ void TForm1::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
   tips_->PointerMoved({Edit1, Edit2, Edit3, Edit4}, field, wParam, lParam);
 }
 
+void TForm1::PasteRefused(HWND field) { tips_->Refused(field); }
+
 void TForm1::OnCommand(int id, int code) {
   Control control{};
   if (!ControlOfId(id, control)) return;
   if (Definition(control).kind == ControlKind::Edit) {
     HWND edit = GetDlgItem(window_, id);
-    if (code == EN_MAXTEXT) ShowTooLongTip(edit);
+    if (code == EN_MAXTEXT) tips_->Refused(edit);
     if (code == EN_SETFOCUS) tips_->FocusTaken(edit);
-    if (code == EN_KILLFOCUS || code == EN_CHANGE) tips_->HideFocusTip();
+    if (code == EN_KILLFOCUS || code == EN_CHANGE) tips_->HideBelowTip();
     return;
   }
   if (code != BN_CLICKED) return;

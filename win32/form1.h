@@ -15,7 +15,7 @@
 namespace dunmere {
 
 class Scrolling;
-class WholeTextTips;
+class FieldTips;
 
 class TForm1 : public Form1Calls,
                public Form1Controls<HWND, HWND, HWND, HWND>,
@@ -49,6 +49,7 @@ class TForm1 : public Form1Calls,
   void OnCommand(int id, int code);
   LRESULT OnColour(HWND control, HDC dc);
   void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) override;
+  void PasteRefused(HWND field) override;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
@@ -56,7 +57,7 @@ class TForm1 : public Form1Calls,
   std::array<HFONT, 3> fonts_{};  // by FontRole
   HBRUSH skyBlueBrush_ = nullptr;
   std::unique_ptr<Scrolling> scrolling_;
-  std::unique_ptr<WholeTextTips> tips_;
+  std::unique_ptr<FieldTips> tips_;
 };
 
 }  // namespace dunmere

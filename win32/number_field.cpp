@@ -3,14 +3,13 @@
 #include <commctrl.h>
 
 #include "field_rules.h"
-#include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
 
 // Pastes the clipboard's text into `edit` by the paste rule. The
 // clipboard's memory is read in place; only a text that is taken is copied.
-void Paste(HWND edit) {
+void Paste(HWND edit, NumberFieldEvents& events) {
   if (!OpenClipboard(edit)) return;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
     if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
@@ -24,7 +23,7 @@ void Paste(HWND edit) {
         const std::wstring pasted(decision.inserted);
         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
       } else {
-        ShowTooLongTip(edit);
+        events.PasteRefused(edit);
       }
       GlobalUnlock(data);
     }
@@ -39,7 +38,7 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       reinterpret_cast<NumberFieldEvents*>(events)->PointerMoved(edit, wParam, lParam);
       break;
     case WM_PASTE:
-      Paste(edit);
+      Paste(edit, *reinterpret_cast<NumberFieldEvents*>(events));
       return 0;
     case WM_LBUTTONDBLCLK: {
       const Selection whole =
@@ -61,12 +60,6 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
 void MakeNumberField(HWND edit, NumberFieldEvents* events) {
   SendMessageW(edit, EM_SETLIMITTEXT, kMaxFieldLength, 0);
   SetWindowSubclass(edit, FieldProc, 0, reinterpret_cast<DWORD_PTR>(events));
-}
-
-void ShowTooLongTip(HWND edit) {
-  static const std::wstring message = Widen(kFieldTooLongMessage);
-  EDITBALLOONTIP tip{sizeof tip, L"", message.c_str(), TTI_NONE};
-  SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
 std::wstring WindowText(HWND control) {

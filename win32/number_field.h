@@ -1,6 +1,6 @@
 // An edit control that holds a number, with the fields' rules on top of
 // its own: pastes by the paste rule, a double-click selecting the whole
-// text, the tip that says why a text was not taken.
+// text.
 #pragma once
 
 #include <windows.h>
@@ -15,13 +15,12 @@ class NumberFieldEvents {
   virtual ~NumberFieldEvents() = default;
   // The pointer moved over `field` (a WM_MOUSEMOVE with these parameters).
   virtual void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) = 0;
+  // A paste into `field` was refused as too long.
+  virtual void PasteRefused(HWND field) = 0;
 };
 
 // Gives `edit` the fields' rules; `events` hears of it while it lives.
 void MakeNumberField(HWND edit, NumberFieldEvents* events);
-
-// Says, just below the field, why a typed or pasted text was not taken.
-void ShowTooLongTip(HWND edit);
 
 // A control's whole text.
 std::wstring WindowText(HWND control);

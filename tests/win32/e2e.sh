@@ -21,12 +21,18 @@ mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+here=$(dirname "$0")
+# shellcheck source=../support/wait.sh
+. "$here/../support/wait.sh"
+# shellcheck source=wine_session.sh
+. "$here/wine_session.sh"
 work=$(mktemp -d)
 pid=
+start_wine_session
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
-trap 'kill $pid $wm 2>/dev/null || true; set_dpi 96; rm -rf "$work"' EXIT
+trap 'kill $pid $wm 2>/dev/null || true; set_dpi 96; end_wine_session; rm -rf "$work"' EXIT
 
 probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
 # The window as the description lays it out: `layout [DPI TEXT_HEIGHT FIELD_HEIGHT]`.
@@ -43,31 +49,34 @@ ring_after() {
 # Waits until the probe's answer to COMMAND is EXPECTED (the program and
 # wine take a moment to act on the input).
 expect() {
-  local what=$1 expected=$2 answer=""
-  for _ in $(seq 25); do
-    # shellcheck disable=SC2086 # a command and its arguments
-    answer=$(probe $what || true)
-    [[ $answer == "$expected" ]] && return 0
+  local what=$1 expected=$2 answer="" end=$((SECONDS + patience))
+  # shellcheck disable=SC2086 # a command and its arguments
+  until answer=$(probe $what 2>&1) && [[ $answer == "$expected" ]]; do
+    ((SECONDS < end)) || fail "waited $patience s for the probe's $what to be '$expected'; it is '$answer'"
     sleep 0.2
   done
-  fail "$what: '$answer', not '$expected'"
 }
+
+# Whether the probe answers COMMAND at all (a window of that kind shows).
+shows() { probe "$@" >/dev/null 2>&1; }
+gone() { ! shows "$@"; }
 
 # start [PROGRAM]: starts the program (or a copy by another name) and
 # waits for its main window to show and take the keyboard focus.
 start() {
   wine "${1:-$program}" &
   pid=$!
-  probe wait >/dev/null || fail "no main window"
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+  wait_until "the main window of ${1:-$program} to show" shows window || exit 1
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+  [[ -n $window ]] || fail "waited $patience s for X to show the window titled Dunmere"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   expect focus Edit1
 }
 
-# stop HOW...: ends the program by HOW and expects exit code 0.
+# ended HOW: the program ends by HOW with exit code 0.
 ended() {
   local status=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end ($1)"
+  wait_for_exit "$pid" "the program to end ($1)" || exit 1
   wait "$pid" || status=$?
   pid=
   [[ $status -eq 0 ]] || fail "exit code $status after $1"
@@ -155,12 +164,16 @@ expect texts "$(texts 25.4 1000 100 2.54)"
 # refused whole.
 keys Tab Tab
 expect focus Edit1
+# (xclip takes the X clipboard in the background: the paste waits until
+# Windows programs see what it holds.)
 printf '2.54\r\n' | xclip -selection clipboard
+expect clipboard 6
 keys ctrl+a ctrl+v
 expect texts "$(texts 2.54 1000 100 2.54)"
 head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+expect clipboard 40000
 keys ctrl+a ctrl+v
-sleep 0.5
+expect tip "Not taken: a field holds at most 32767 characters."
 expect texts "$(texts 2.54 1000 100 2.54)"
 
 # The decimal separator changed in the user's settings applies to the next
@@ -213,7 +226,7 @@ keys Return
 expect box "$(texts Information '(icon)' OK 'Small tool for PCB calculation by Holbrath, v 0.1.' centred)"
 [[ $(probe window) == *disabled* ]] || fail "the main window takes input while the about box is open"
 keys Escape
-for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
+wait_until "the message box to close" gone box || exit 1
 expect focus Button2
 
 # A failure that escapes a handler shows in an error box captioned with the
@@ -222,15 +235,15 @@ probe fail >/dev/null || fail "failure hook"
 keys Return
 expect box "$(texts dunmere_test_hooks '(icon)' OK 'A failure made by a test' centred)"
 keys Return
-for _ in $(seq 25); do probe box >/dev/null 2>&1 || break; sleep 0.2; done
+wait_until "the message box to close" gone box || exit 1
 keys Left Left Return
 expect focus Button1
 expect texts "$(texts 2.54 100 100 2.54)"
 
 # Scroll bars when the window is smaller than its controls.
 xdotool windowsize --sync "$window" 300 150 2>/dev/null || true
-for _ in $(seq 25); do [[ $(probe window) == *hscroll*vscroll* ]] && break; sleep 0.2; done
-[[ $(probe window) == *hscroll*vscroll* ]] || fail "no scroll bars in a small window: $(probe window)"
+scroll_bars() { [[ $(probe window) == *hscroll*vscroll* ]]; }
+wait_until "scroll bars in a small window ($(probe window))" scroll_bars || exit 1
 
 # "ciao" by Space ends the program with 0.
 keys Tab Tab Tab Tab Tab
@@ -278,11 +291,10 @@ set_dpi 96
 # Started maximised (the show mode that "start /max" gives), the window
 # opens maximised.
 wine start /max "$(winepath -w "$program")"
-probe wait >/dev/null || fail "no main window when started maximised"
-for _ in $(seq 25); do [[ $(probe window) == *maximised* ]] && break; sleep 0.2; done
-[[ $(probe window) == *maximised* ]] || fail "not maximised: $(probe window)"
+maximised() { [[ $(probe window 2>/dev/null) == *maximised* ]]; }
+wait_until "the main window to show maximised" maximised || exit 1
 probe close
-for _ in $(seq 50); do probe window >/dev/null 2>&1 || break; sleep 0.2; done
+wait_until "the main window to close" gone window || exit 1
 
 # Started minimised without activation, only the taskbar entry shows,
 # until the user restores it there; the minimise box shrinks the whole
@@ -296,7 +308,7 @@ expect application "minimised, main window hidden"
 probe restore
 expect application "normal, main window shown"
 probe close
-for _ in $(seq 50); do probe window >/dev/null 2>&1 || break; sleep 0.2; done
+wait_until "the main window to close" gone window || exit 1
 
 # The application title comes from the program file's name.
 cp "$program" "$work/LENGTHS.EXE"
@@ -305,9 +317,11 @@ expect title Lengths
 probe close
 ended "a close"
 
-# Without a display the program says so and ends with 2, without waiting.
+# Without a display the program says so and ends with 2, without waiting
+# (in a wine session without a display, as a program started so makes).
+end_wine_session
 status=0
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 wine "$program" 2>&1) || status=$?
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$patience" wine "$program" 2>&1) || status=$?
 [[ $status -eq 2 && $message == *"the window cannot be created"* ]] ||
   fail "without a display: exit code $status, '$message'"
 

@@ -2,14 +2,27 @@
 # The Windows installer under wine: a silent install for the current user
 # puts both programs, the Start-menu shortcut, the uninstaller and the
 # entry of Apps & Features in place, and the installed program converts; a
-# silent uninstall takes all of it away again. WINEPREFIX must be set.
-#   tests/win32/install_test.sh SETUP.exe
+# silent uninstall takes all of it away again. Over a running Dunmere, both
+# close it first (Setup with a window asks), and both fail with status 2,
+# leaving everything as it was, when its program file stays in use. Run it
+# under tools/with-xvfb.sh with WINEPREFIX set:
+#   tests/win32/install_test.sh SETUP.exe PROBE.exe
 set -euo pipefail
 setup=$1
+probe_exe=$2
 command -v wine >/dev/null || { echo "wine is not installed: skipped"; exit 77; }
 [[ -n ${WINEPREFIX:-} ]] || { echo "WINEPREFIX is not set"; exit 2; }
 # No .desktop files or menu entries for the Linux desktop from the installer.
 export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+here=$(dirname "$0")
+# shellcheck source=../support/wait.sh
+. "$here/../support/wait.sh"
+# shellcheck source=wine_session.sh
+. "$here/wine_session.sh"
+start_wine_session
+pids=()
+work=$(mktemp -d)
+trap 'kill "${pids[@]}" 2>/dev/null || true; end_wine_session; rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dunmere'
@@ -36,11 +49,71 @@ menu=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\P
 answer=$(wine "$dir/dunmere-convert.exe" --decimal-separator . mm2mil 25.4 | tr -d '\r')
 [[ $answer == 1000 ]] || fail "the installed converter answers '$answer'"
 
-# The uninstaller runs a copy of itself and returns at once: wait for the
-# folder to go.
+probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+shows() { probe "$@" >/dev/null; }
+running() { wine "$dir/dunmere.exe" & pids+=($!); wait_until "the installed Dunmere to show" shows window; }
+built=$(sha256sum <"$(dirname "$setup")/bin/dunmere.exe")
+is_built() { [[ $(sha256sum <"$dir/dunmere.exe") == "$built" ]]; }
+# Holds the installed program file open, as a program that reads it would.
+held() {
+  wine "$probe_exe" hold "$(winepath -w "$dir/dunmere.exe")" >"$work/held" & pids+=($!)
+  wait_until "the program file to be held" grep -qs held "$work/held"
+}
+free() { kill "${pids[@]}" 2>/dev/null || true; wait "${pids[@]}" 2>/dev/null || true; pids=(); }
+
+# Over a running Dunmere the silent install closes it and replaces it.
+echo stale >>"$dir/dunmere.exe"
+running
+wine "$setup" /S || fail "the silent install over a running Dunmere ended with $?"
+! shows window || fail "the running Dunmere was not closed"
+is_built || fail "the silent install over a running Dunmere left the old program"
+free
+
+# With the program file held by another program, it fails and says so.
+echo stale >>"$dir/dunmere.exe"
+held
+status=0
+said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $said == *"in use"* ]] || fail "over a file in use: status $status, '$said'"
+! is_built || fail "the file in use was replaced"
+free
+
+# With a window, Setup asks before it closes Dunmere; Cancel leaves it running.
+running
+wine "$setup" & setup_pid=$!
+pids+=("$setup_pid")
+setup_shows() { [[ $(probe dialogs "Dunmere ") == *"$1"* ]]; }
+wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
+xdotool key --clearmodifiers Return  # Next
+wait_until "Setup's page of the folder" setup_shows "Choose Install Location" || exit 1
+xdotool key --clearmodifiers Return  # Install
+wait_until "Setup to ask before it closes Dunmere" setup_shows "Dunmere is running" || exit 1
+xdotool key --clearmodifiers Escape  # Cancel
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 2 ]] || fail "Setup cancelled over a running Dunmere ended with $status"
+shows window || fail "Dunmere was closed though the user said no"
+! is_built || fail "the program was replaced though the user said no"
+probe close
+free
+
+# The uninstaller runs a copy of itself and returns at once; run in place
+# (_?=), it returns its status. A program file in use fails it, and leaves
+# everything, the shortcut and the entry in Apps & Features among them.
+held
+status=0
+wine "$dir/uninstall.exe" /S "_?=$location" 2>/dev/null || status=$?
+[[ $status -eq 2 ]] || fail "the uninstall over a file in use ended with $status"
+[[ -f $dir/dunmere.exe && -f $menu/Dunmere.lnk && -n $(value DisplayName) ]] ||
+  fail "a failed uninstall took away part of Dunmere"
+free
+
+# Over a running Dunmere it closes it and takes everything away.
+running
 wine "$dir/uninstall.exe" /S || fail "the silent uninstall ended with $?"
-for _ in $(seq 100); do [[ -e $dir ]] || break; sleep 0.2; done
-[[ ! -e $dir ]] || fail "left behind: $(ls "$dir")"
+gone() { [[ ! -e $dir ]]; }
+wait_until "the uninstaller to remove $dir" gone || fail "left behind: $(ls "$dir")"
+! shows window || fail "the running Dunmere was not closed"
 [[ ! -e $menu/Dunmere.lnk ]] || fail "the Start-menu shortcut is left behind"
 [[ -z $(value DisplayName) ]] || fail "the entry in Apps & Features is left behind"
 echo "passed"

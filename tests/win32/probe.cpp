@@ -5,10 +5,11 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
-//   probe tip | selection NAME
+//   probe tip | selection NAME | clipboard
 //   probe application | restore | minimise
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
 //   probe endsession
+//   probe hold FILE | dialogs TITLE
 #include <windows.h>
 
 #include <cstdio>
@@ -55,8 +56,15 @@ struct OwnedSearch {
   HWND found;
 };
 
-// A visible window of `windowClass` owned by the main window: a message box
-// (the about box, the error box) or a tooltip.
+// Whether `window` is owned by `owner`, or by one of its controls.
+bool OwnedBy(HWND window, HWND owner) {
+  const HWND direct = GetWindow(window, GW_OWNER);
+  return direct != nullptr && (direct == owner || IsChild(owner, direct));
+}
+
+// A visible window of `windowClass` owned by the main window or one of its
+// controls: a message box (the about box, the error box) or a tooltip (a
+// field's balloon tip among them).
 HWND OwnedWindow(HWND main, const wchar_t* windowClass) {
   OwnedSearch search{main, windowClass, nullptr};
   EnumWindows(
@@ -64,7 +72,7 @@ HWND OwnedWindow(HWND main, const wchar_t* windowClass) {
         auto* search = reinterpret_cast<OwnedSearch*>(data);
         wchar_t name[32] = {};
         GetClassNameW(window, name, 32);
-        if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+        if (OwnedBy(window, search->owner) && IsWindowVisible(window) &&
             lstrcmpiW(name, search->windowClass) == 0) {
           search->found = window;
           return FALSE;
@@ -104,8 +112,44 @@ int main(int argc, char** argv) {
     PostMessageW(target, WM_SYSCOMMAND, command == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
     return 0;
   }
+  if (command == "hold" && argc == 3) {
+    // Holds a file open, sharing it with no one, until the probe is ended.
+    const std::wstring path = dunmere::Widen(argv[2]);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail("cannot open the file");
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(INFINITE);
+  }
+  if (command == "dialogs" && argc == 3) {
+    // The texts of the visible dialogs whose title starts with TEXT (message
+    // boxes and wizards of another program: Setup's), and of their
+    // controls, one a line.
+    struct Search {
+      std::wstring title;
+    } search{dunmere::Widen(argv[2])};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          const auto* search = reinterpret_cast<Search*>(data);
+          wchar_t name[16] = {};
+          GetClassNameW(window, name, 16);
+          if (lstrcmpiW(name, L"#32770") != 0 || !IsWindowVisible(window) ||
+              TextOf(window).rfind(search->title, 0) != 0) {
+            return TRUE;
+          }
+          for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+               child = GetWindow(child, GW_HWNDNEXT)) {
+            if (const std::wstring text = TextOf(child); !text.empty()) {
+              std::printf("%s\n", dunmere::Narrow(text).c_str());
+            }
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (command == "wait") {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1200; ++i) {  // two minutes: wine starts slowly on a busy machine
       if (HWND window = MainWindow(); window != nullptr && IsWindowVisible(window)) return 0;
       Sleep(100);
     }
@@ -202,6 +246,20 @@ int main(int argc, char** argv) {
     // Where a field's selection starts and ends.
     const auto range = static_cast<DWORD>(SendMessageW(Control(main, argv[2]), EM_GETSEL, 0, 0));
     std::printf("%u %u\n", LOWORD(range), HIWORD(range));
+  } else if (command == "clipboard") {
+    // How many characters of text the clipboard holds, as Windows programs
+    // see it: what comes from X reaches them in wine's time.
+    std::size_t length = 0;
+    if (OpenClipboard(nullptr)) {
+      if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+          length = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
+          GlobalUnlock(data);
+        }
+      }
+      CloseClipboard();
+    }
+    std::printf("%zu\n", length);
   } else if (command == "title") {
     std::printf("%s\n", dunmere::Narrow(TextOf(application)).c_str());
   } else if (command == "separator" && argc == 3) {

@@ -1,16 +1,17 @@
-#include "whole_text_tips.h"
+#include "field_tips.h"
 
 #include <commctrl.h>
 
 #include "field_rules.h"
 #include "number_field.h"
 #include "screen_measure.h"
+#include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
 
-constexpr UINT_PTR kFocusTipTool = 1;   // the focus tip's one tool
-constexpr UINT_PTR kFocusTipTimer = 1;  // the window's timer that hides it
+constexpr UINT_PTR kBelowTipTool = 1;   // the tip below a field: its one tool
+constexpr UINT_PTR kBelowTipTimer = 1;  // the window's timer that hides it
 
 // A tool of the tooltips: a field (TTF_IDISHWND) or the focus tip.
 TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
@@ -37,13 +38,13 @@ std::wstring WholeTextTip(HWND edit) {
   return ShowsWholeTextTip(length, width, room.right - room.left) ? text : std::wstring();
 }
 
-HWND WholeTextTips::MakeTooltip() const {
+HWND FieldTips::MakeTooltip() const {
   return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                          WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
 }
 
-void WholeTextTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPARAM wParam,
+void FieldTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPARAM wParam,
                                  LPARAM lParam) {
   if (pointerTip_ != nullptr) return;  // it follows the pointer from here on
   pointerTip_ = MakeTooltip();
@@ -57,36 +58,39 @@ void WholeTextTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, 
   SendMessageW(pointerTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
 }
 
-void WholeTextTips::FocusTaken(HWND field) {
-  std::wstring text = WholeTextTip(field);
+void FieldTips::FocusTaken(HWND field) { ShowBelow(field, WholeTextTip(field)); }
+
+void FieldTips::Refused(HWND field) { ShowBelow(field, Widen(kFieldTooLongMessage)); }
+
+void FieldTips::ShowBelow(HWND field, std::wstring text) {
   if (text.empty()) return;
-  if (focusTip_ == nullptr) {
-    focusTip_ = MakeTooltip();
+  if (belowTip_ == nullptr) {
+    belowTip_ = MakeTooltip();
     wchar_t nothing[] = L"";
-    TTTOOLINFOW track = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kFocusTipTool, nothing);
-    SendMessageW(focusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&track));
+    TTTOOLINFOW track = TipTool(window_, TTF_TRACK | TTF_ABSOLUTE, kBelowTipTool, nothing);
+    SendMessageW(belowTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&track));
   }
-  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, text.data());
-  SendMessageW(focusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  TTTOOLINFOW tool = TipTool(window_, 0, kBelowTipTool, text.data());
+  SendMessageW(belowTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   RECT rect{};
   GetWindowRect(field, &rect);
-  SendMessageW(focusTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left, rect.bottom + 2));
-  SendMessageW(focusTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(belowTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left, rect.bottom + 2));
+  SendMessageW(belowTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
   // It goes as a tooltip goes: after the system's showing time.
-  SetTimer(window_, kFocusTipTimer,
-           static_cast<UINT>(SendMessageW(focusTip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), nullptr);
+  SetTimer(window_, kBelowTipTimer,
+           static_cast<UINT>(SendMessageW(belowTip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), nullptr);
 }
 
-void WholeTextTips::HideFocusTip() {
-  KillTimer(window_, kFocusTipTimer);
-  if (focusTip_ == nullptr) return;
-  TTTOOLINFOW tool = TipTool(window_, 0, kFocusTipTool, nullptr);
-  SendMessageW(focusTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+void FieldTips::HideBelowTip() {
+  KillTimer(window_, kBelowTipTimer);
+  if (belowTip_ == nullptr) return;
+  TTTOOLINFOW tool = TipTool(window_, 0, kBelowTipTool, nullptr);
+  SendMessageW(belowTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool WholeTextTips::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER && wParam == kFocusTipTimer) {
-    HideFocusTip();
+bool FieldTips::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kBelowTipTimer) {
+    HideBelowTip();
     return true;
   }
   if (message != WM_NOTIFY || pointerTip_ == nullptr) return false;
