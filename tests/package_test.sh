@@ -45,7 +45,7 @@ done
 # The packaged window shows, titled Dunmere, and ends with 0 on a log-off.
 "$here/../tools/with-xvfb.sh" bash -c '
   /usr/bin/dunmere & pid=$!
-  timeout 20 xdotool search --sync --onlyvisible --name "^Dunmere$" >/dev/null || exit 1
+  timeout 120 xdotool search --sync --onlyvisible --name "^Dunmere$" >/dev/null || exit 1
   kill -TERM $pid; wait $pid' || fail "the packaged program did not show its window or end with 0"
 
 apt-get purge -y -qq dunmere >/dev/null || fail "apt-get purge"

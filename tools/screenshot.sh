@@ -23,6 +23,6 @@ output=$2
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
 sleep 0.5  # let the first paint finish
 import -window "$window" "$output"

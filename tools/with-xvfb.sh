@@ -12,6 +12,7 @@ mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$fifo"' EXIT
-read -r -t 10 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+# Generous: Xvfb starts slowly on a busy machine.
+read -r -t 120 number <"$fifo" || { echo "Xvfb did not tell its display within 120 s" >&2; exit 1; }
 export DISPLAY=":$number"
 "$@"

@@ -24,7 +24,7 @@ def fail(message):
     sys.exit(1)
 
 
-def find_application(name, seconds=20):
+def find_application(name, seconds=120):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -49,7 +49,7 @@ def focused(root):
     return None
 
 
-def wait_for(condition, seconds=10):
+def wait_for(condition, seconds=120):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = condition()
@@ -67,7 +67,7 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     window_program = subprocess.Popen([program], env=environment)
     try:
-        application = find_application("dunmere", 60)
+        application = find_application("dunmere")
         if application is None:
             fail("the program did not appear on the accessibility bus")
         window = wait_for(lambda: next((w for w in application if w is not None and

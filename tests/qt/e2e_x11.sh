@@ -13,18 +13,24 @@ for tool in xdotool xclip import; do
 done
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source=../support/wait.sh
+. "$(dirname "$0")/../support/wait.sh"
 
 # A normal start says nothing, also without XDG_RUNTIME_DIR.
 mkdir -p "$outdir"
 env -u XDG_RUNTIME_DIR "$program" 2>"$outdir/e2e-stderr" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
-[[ -n $window ]] || fail "no window titled Dunmere"
+# shows_window: the Dunmere window's X id, once it shows.
+shows_window() {
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
+  [[ -n $window ]] || fail "waited $patience s for a window titled Dunmere"
+}
+shows_window
 [[ $(xdotool getwindowname "$window") == Dunmere ]] || fail "title"
 # With no window manager to give it, the window takes the keyboard focus itself.
-for _ in $(seq 50); do [[ $(xdotool getwindowfocus) == "$window" ]] && break; sleep 0.1; done
-[[ $(xdotool getwindowfocus) == "$window" ]] || fail "the window did not take the keyboard focus"
+has_focus() { [[ $(xdotool getwindowfocus) == "$window" ]]; }
+wait_until "the window to take the keyboard focus" has_focus || exit 1
 sleep 0.3
 
 # Client coordinates of the controls' centres, as the window description
@@ -45,16 +51,17 @@ read -ra ciao <<<"$(centre Button4)"
 # as expected or a few seconds have passed (a slow build may lag behind the
 # input it is sent).
 expect_field() {
-  local x=$1 y=$2 expected=$3 text=""
-  for _ in $(seq 20); do
+  local x=$1 y=$2 expected=$3 text="" end=$((SECONDS + patience))
+  until
     click "$x" "$y"
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.1
     text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $text == "$expected" ]] && return 0
+    [[ $text == "$expected" ]]
+  do
+    ((SECONDS < end)) || fail "the field at $x,$y shows '$text', not '$expected' (waited $patience s)"
     sleep 0.2
   done
-  fail "the field at $x,$y shows '$text', not '$expected'"
 }
 
 # At start Edit1 holds the focus with its text selected: typing replaces it.
@@ -85,13 +92,11 @@ tooltip_shown() {
   return 1
 }
 expect_tooltip() {  # yes|no WHAT
-  local shown
-  for _ in $(seq 30); do
-    tooltip_shown && shown=yes || shown=no
-    [[ $shown == "$1" ]] && return 0
+  local shown end=$((SECONDS + patience))
+  until tooltip_shown && shown=yes || shown=no; [[ $shown == "$1" ]]; do
+    ((SECONDS < end)) || fail "$2: tooltip shown is not '$1' (waited $patience s)"
     sleep 0.1
   done
-  fail "$2: tooltip shown is not '$1'"
 }
 click "${edit1[@]}"
 xdotool key --clearmodifiers ctrl+a
@@ -108,18 +113,18 @@ sleep 1
 expect_tooltip no "the pointer on a number that fits"
 xdotool key --clearmodifiers shift+Tab
 expect_tooltip yes "the focus on a cut number"
+printf 'nothing yet' | xclip -selection clipboard
 xdotool mousemove --window "$window" "${edit2[@]}" click --repeat 2 --delay 80 1
 sleep 0.2
 xdotool key --clearmodifiers ctrl+c
-sleep 0.2
-[[ $(xclip -o -selection clipboard) == 4.86050350442306E18 ]] ||
-  fail "a double-click selected '$(xclip -o -selection clipboard)'"
+copied_whole() { [[ $(xclip -o -selection clipboard 2>/dev/null) == 4.86050350442306E18 ]]; }
+wait_until "a double-click to select the whole number (it selected '$(xclip -o -selection clipboard)')" \
+  copied_whole || exit 1
 
 import -window "$window" "$outdir/e2e-screenshot.png"
 
 click "${ciao[@]}"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "ciao did not end the program"
+wait_for_exit "$pid" "ciao to end the program" || exit 1
 wait "$pid" && status=0 || status=$?
 [[ $status -eq 0 ]] || fail "exit code $status"
 [[ ! -s $outdir/e2e-stderr ]] || fail "a normal run printed: $(cat "$outdir/e2e-stderr")"
@@ -129,15 +134,13 @@ wait "$pid" && status=0 || status=$?
 for signal in TERM HUP INT; do
   "$program" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
-  [[ -n $window ]] || fail "no window titled Dunmere"
+  shows_window
   xdotool windowfocus --sync "$window"
   click "${about[@]}"
-  timeout 10 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null ||
-    fail "no about box"
+  timeout "$patience" xdotool search --sync --onlyvisible --name '^Information$' >/dev/null ||
+    fail "waited $patience s for the about box"
   kill -s "$signal" "$pid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "SIG$signal did not end the program"
+  wait_for_exit "$pid" "SIG$signal to end the program" || exit 1
   wait "$pid" && status=0 || status=$?
   [[ $status -eq 0 ]] || fail "SIG$signal: exit code $status"
 done
@@ -146,11 +149,9 @@ done
 # program ends with 0, as on a close.
 "$program" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
-[[ -n $window ]] || fail "no window titled Dunmere"
+shows_window
 xdotool windowclose "$window"  # XDestroyWindow
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the window was destroyed, the program runs on"
+wait_for_exit "$pid" "the program to end once its window was destroyed" || exit 1
 wait "$pid" && status=0 || status=$?
 [[ $status -eq 0 ]] || fail "window destroyed: exit code $status"
 

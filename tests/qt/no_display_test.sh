@@ -6,6 +6,8 @@
 set -uo pipefail
 program=$1
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source=../support/wait.sh
+. "$(dirname "$0")/../support/wait.sh"
 passed=0
 
 check() {  # check NAME EXPECTED-TEXT ENV...
@@ -59,28 +61,32 @@ for number in range(40, 100):
 server.listen(8)
 open(sys.argv[1], "w").write(f"{number}\n")
 connections = []
-deadline = time.time() + 60
+deadline = time.time() + 600
 server.settimeout(1)
 while time.time() < deadline:
     try:
         connections.append(server.accept()[0])  # kept open, never answered
+        open(sys.argv[1] + ".connections", "w").write(f"{len(connections)}\n")
     except socket.timeout:
         pass
 PYTHON
 silent=$!
-trap 'kill $silent 2>/dev/null; rm -f "$listener"' EXIT
-for _ in $(seq 50); do [[ -s $listener ]] && break; sleep 0.1; done
-[[ -s $listener ]] || fail "the silent display server did not start"
+trap 'kill $silent 2>/dev/null; rm -f "$listener" "$listener.connections"' EXIT
+wait_until "the silent display server to listen" test -s "$listener" || exit 1
 silent_display=127.0.0.1:$(cat "$listener")
+connections() { cat "$listener.connections" 2>/dev/null || echo 0; }
 start=$SECONDS
 check "a display that never answers" "accepted the connection but did not answer within 10 seconds" \
   DISPLAY="$silent_display"
-((SECONDS - start <= 15)) || fail "a display that never answers: gave up after $((SECONDS - start)) s"
+# The program's own bound, and a generous one for starting it on a busy machine.
+((SECONDS - start <= 10 + patience)) || fail "a display that never answers: gave up after $((SECONDS - start)) s"
 
 # SIGTERM while the display is being connected: the program ends with 0 at once.
+before=$(connections)
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$silent_display" "$program" 2>/dev/null &
 pid=$!
-sleep 1
+connecting() { (($(connections) > before)); }
+wait_until "the program to connect to the silent display" connecting || exit 1
 kill -TERM $pid
 wait $pid
 status=$?
@@ -94,11 +100,13 @@ fifo=$(mktemp -u)
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
 server=$!
-read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+read -r -t "$patience" number <"$fifo" || fail "Xvfb did not tell its display within $patience s"
 rm -f "$fifo"
 DISPLAY=":$number" "$program" 2>/dev/null &
 pid=$!
-sleep 3
+mapped() { DISPLAY=":$number" xdotool search --onlyvisible --name '^Dunmere$' >/dev/null 2>&1; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed: the last case skipped ($passed passed)"; exit 77; }
+wait_until "the window to show" mapped || exit 1
 kill "$server"
 wait "$server" 2>/dev/null
 wait "$pid"

@@ -13,6 +13,8 @@ plugin=$(find /usr/lib -path '*/qt6/plugins/platforms/libqwayland-generic.so' -p
 [[ -n $plugin ]] || { echo "Qt's Wayland platform plugin (qt6-wayland) is not installed: skipped"; exit 77; }
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source=../support/wait.sh
+. "$(dirname "$0")/../support/wait.sh"
 
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR WAYLAND_DISPLAY=dunmere-test QT_QPA_PLATFORM=wayland
@@ -22,28 +24,22 @@ weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 -
 compositor=$!
 pid=
 trap 'kill $pid $compositor 2>/dev/null || true; wait $compositor 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 50); do
-  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-  sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; fail "weston did not start"; }
+listening() { [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]; }
+wait_until "weston to listen" listening || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; exit 1; }
 
 # The program: its requests to the compositor, as WAYLAND_DEBUG logs them.
 log=$XDG_RUNTIME_DIR/client.log
 WAYLAND_DEBUG=1 "$program" 2>"$log" &
 pid=$!
-shown=
-for _ in $(seq 100); do
-  # Titled, configured by the compositor, and a first frame attached after that.
-  if grep -q 'xdg_toplevel@[0-9]*\.set_title("Dunmere")' "$log" &&
-     sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer'; then
-    shown=yes
-    break
-  fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -n $shown ]] || { grep -v '^\[' "$log" >&2 || true; fail "no window titled Dunmere was shown"; }
+# Titled, configured by the compositor, and a first frame attached after
+# that; or the program has ended.
+shown() {
+  grep -q 'xdg_toplevel@[0-9]*\.set_title("Dunmere")' "$log" &&
+    sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer'
+}
+shown_or_ended() { shown || ! kill -0 "$pid" 2>/dev/null; }
+wait_until "a window titled Dunmere to show" shown_or_ended &&
+  shown || { grep -v '^\[' "$log" >&2 || true; fail "no window titled Dunmere was shown"; }
 grep -q 'xcb\|Could not\|Failed' <(grep -v '^\[' "$log") && { grep -v '^\[' "$log" >&2; fail "messages from the program"; }
 kill -TERM "$pid"
 wait "$pid" && status=0 || status=$?

@@ -13,15 +13,15 @@ for tool in openbox xdotool xprop xwininfo; do
 done
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source=../support/wait.sh
+. "$here/../support/wait.sh"
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 pid=
 trap 'kill $pid $wm 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "openbox to manage the screen" wm_runs || exit 1
 
 # left top width height of a window's frame: its inner geometry and the
 # frame extents that the window manager announces.
@@ -38,20 +38,18 @@ frame_of() {
 # Waits until a window's frame is as expected; the window manager and the
 # program settle it in a few steps.
 expect_frame() {
-  local id=$1 expected=$2 what=$3 frame=""
-  for _ in $(seq 30); do
-    frame=$(frame_of "$id" || true)
-    [[ $frame == "$expected" ]] && return 0
+  local id=$1 expected=$2 what=$3 frame="" end=$((SECONDS + patience))
+  until frame=$(frame_of "$id" || true) && [[ $frame == "$expected" ]]; do
+    ((SECONDS < end)) || fail "$what: waited $patience s for the frame at '$expected'; it is at '$frame'"
     sleep 0.1
   done
-  fail "$what: frame at '$frame', not '$expected'"
 }
 
 start() {
   "$program" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1 || true)
-  [[ -n $window ]] || fail "no window titled Dunmere"
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1 || true)
+  [[ -n $window ]] || fail "waited $patience s for a window titled Dunmere"
 }
 
 stop() {
@@ -67,8 +65,8 @@ read -r screen_width screen_height <<<"$(xwininfo -root | awk '/^  Width/{w=$2} 
 open_about() {
   xdotool windowactivate --sync "$window"
   xdotool key --clearmodifiers Tab Tab Tab space
-  about=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n 1 || true)
-  [[ -n $about ]] || fail "no about box at $1 dpi"
+  about=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Information$' | head -n 1 || true)
+  [[ -n $about ]] || fail "waited $patience s for the about box at $1 dpi"
 }
 
 # Waits until the about box's frame stands in the centre of the screen, to the pixel.
@@ -77,21 +75,18 @@ expect_centred() {
     ((w > 0 && x * 2 + w >= screen_width - 1 && x * 2 + w <= screen_width + 1 &&
       y * 2 + h >= screen_height - 1 && y * 2 + h <= screen_height + 1))
   }
-  for _ in $(seq 30); do
-    read -r x y w h <<<"$(frame_of "$about" || echo 0 0 0 0)"
-    centred && return 0
+  local end=$((SECONDS + patience))
+  until read -r x y w h <<<"$(frame_of "$about" || echo 0 0 0 0)" && centred; do
+    ((SECONDS < end)) ||
+      fail "at $1 dpi the about box's frame $x $y $w $h is not centred on the ${screen_width} × ${screen_height} screen (waited $patience s)"
     sleep 0.1
   done
-  fail "at $1 dpi the about box's frame $x $y $w $h is not centred on the ${screen_width} × ${screen_height} screen"
 }
 
 close_about() {
   xdotool windowactivate --sync "$about" key Escape
-  for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Information$' >/dev/null || return 0
-    sleep 0.1
-  done
-  fail "Escape did not close the about box"
+  about_gone() { ! xdotool search --onlyvisible --name '^Information$' >/dev/null; }
+  wait_until "Escape to close the about box" about_gone || exit 1
 }
 
 # The designed place and outer size, frame and title bar included, at every
@@ -112,9 +107,10 @@ start
 expect_frame "$window" "490 332 425 268" "main window"
 # A size the user gives the window stays.
 xdotool windowsize --sync "$window" 500 300
-sleep 0.5
-read -r _ _ w h <<<"$(frame_of "$window")"
-[[ "$w $h" != "425 268" ]] || fail "the window went back to its designed size"
+resized() { read -r _ _ w h <<<"$(frame_of "$window")" && [[ "$w $h" != "425 268" ]]; }
+wait_until "the window to take the size given" resized || exit 1
+sleep 1
+resized || fail "the window went back to its designed size"
 
 # The about box: a dialog for the main window, with a close box only.
 open_about 96
