@@ -14,6 +14,9 @@ namespace dunmere {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TApplication";
+// Posted to the application's window to hand the activation on, once the
+// activation that brought it has been handled.
+constexpr UINT kHandOnActivation = WM_APP + 1;
 
 std::u16string ToLowerByUserLocale(std::u16string_view text) {
   const std::wstring source(text.begin(), text.end());
@@ -124,6 +127,21 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
   }
   TApplication* self = Application;
   switch (message) {
+    case WM_ACTIVATE:
+      // The application's window is activated itself when a taskbar or
+      // another program activates the application: the keyboard's input
+      // would go to it, and nowhere. The main window takes the activation,
+      // or the box that is open over it.
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kHandOnActivation, 0, 0);
+      return 0;
+    case kHandOnActivation:
+      if (self != nullptr && self->mainWindow_ != nullptr && IsWindowVisible(self->mainWindow_) &&
+          GetActiveWindow() == window) {
+        HWND target = GetLastActivePopup(self->mainWindow_);
+        SetActiveWindow(IsWindowVisible(target) && IsWindowEnabled(target) ? target
+                                                                           : self->mainWindow_);
+      }
+      return 0;
     case WM_SYSCOMMAND:
       // Restored from the taskbar entry: the main window shows again.
       if (self != nullptr && (wParam & 0xFFF0) == SC_RESTORE) {

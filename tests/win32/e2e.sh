@@ -157,7 +157,16 @@ expect focus Edit3
 xdotool type --delay 40 '100'
 keys Return Escape
 expect texts "$(texts 25.4 1000 100 0.254)"
-keys Tab Tab space
+# Only Enter alone presses a focused button, and Tab with Ctrl moves nothing:
+# Right, sent last, is seen once they have all been handled.
+keys Tab Tab
+expect focus Button3
+keys shift+Return ctrl+Return ctrl+Tab ctrl+shift+Tab Right
+expect focus GroupBox2
+expect texts "$(texts 25.4 1000 100 0.254)"
+keys Left
+expect focus Button3
+keys space
 expect texts "$(texts 25.4 1000 100 2.54)"
 
 # Pasted: line breaks at the end dropped; a text that would be too long
@@ -314,6 +323,17 @@ wait_until "the main window to close" gone window || exit 1
 cp "$program" "$work/LENGTHS.EXE"
 start "$work/LENGTHS.EXE"
 expect title Lengths
+probe close
+ended "a close"
+
+# Activated through the application's window, as a taskbar activates the
+# program, the main window takes the activation: typing reaches its field.
+start
+probe activate
+expect active TForm1
+expect focus Edit1
+xdotool type --delay 40 '7'
+expect texts "$(texts 7 39.37 10 0.254)"
 probe close
 ended "a close"
 

@@ -6,7 +6,7 @@
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
 //   probe tip | selection NAME | clipboard
-//   probe application | restore | minimise
+//   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
 //   probe endsession
 //   probe hold FILE | dialogs TITLE
@@ -260,6 +260,14 @@ int main(int argc, char** argv) {
       CloseClipboard();
     }
     std::printf("%zu\n", length);
+  } else if (command == "activate") {
+    // Activates the application's window, as a taskbar does when its entry is clicked.
+    SetForegroundWindow(application);
+  } else if (command == "active") {
+    // The class of the active window, which takes the keyboard's input.
+    wchar_t name[32] = L"none";
+    if (HWND active = GetForegroundWindow()) GetClassNameW(active, name, 32);
+    std::printf("%s\n", dunmere::Narrow(name).c_str());
   } else if (command == "title") {
     std::printf("%s\n", dunmere::Narrow(TextOf(application)).c_str());
   } else if (command == "separator" && argc == 3) {
