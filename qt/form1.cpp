@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <utility>
 
@@ -189,10 +190,21 @@ void TForm1::FitOuterSize() {
   resize(fittedSize_);
 }
 
+// A control that takes the focus shows whole, the window scrolled as far as it needs.
+void TForm1::ScrollIntoView(const QWidget& control) {
+  const QRect place = control.geometry();
+  const QSize view = scrollArea_->viewport()->size();
+  QScrollBar* across = scrollArea_->horizontalScrollBar();
+  QScrollBar* down = scrollArea_->verticalScrollBar();
+  across->setValue(ScrollToShow(across->value(), view.width(), place.left(), place.right() + 1));
+  down->setValue(ScrollToShow(down->value(), view.height(), place.top(), place.bottom() + 1));
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto at = std::ranges::find(widgets_, watched);
   if (at == widgets_.end()) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusIn) ScrollIntoView(**at);
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto control = static_cast<Control>(at - widgets_.begin());
   const Keystroke key = KeystrokeOf(*static_cast<QKeyEvent*>(event));
   const KeyResponse response = OnKey(control, key);

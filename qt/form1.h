@@ -45,6 +45,7 @@ class TForm1 : public QWidget,
 
  private:
   void CreateControls(QWidget* page, const Form1Layout& layout);
+  void ScrollIntoView(const QWidget& control);
   void FitOuterSize();
 
   QScrollArea* scrollArea_ = nullptr;

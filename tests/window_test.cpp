@@ -128,6 +128,24 @@ TEST(Layout, AWindowFontWhoseZeroIsThirteenHighScalesNothing) {
   EXPECT_EQ(layout.Place(Control::Edit1), (Rect{32, 32, 121, 28}));
 }
 
+TEST(Layout, AControlThatTakesTheFocusIsScrolledIntoView) {
+  struct Case {
+    int position, page, start, end, shown;
+  };
+  const Case cases[] = {
+      {0, 200, 50, 80, 0},      // it shows whole: nothing moves
+      {0, 200, 180, 230, 30},   // below the view: just enough to show its end
+      {100, 200, 40, 70, 40},   // above it: its start at the view's start
+      {100, 200, 90, 130, 90},  // cut at the start
+      {0, 20, 50, 80, 50},      // longer than the view: its start shows
+      {30, 200, 30, 230, 30},   // exactly as long as the view, showing
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScrollToShow(c.position, c.page, c.start, c.end), c.shown)
+        << c.position << " " << c.page << " " << c.start << " " << c.end;
+  }
+}
+
 TEST(Layout, MessageBoxesOpenInTheCentreOfTheWorkArea) {
   EXPECT_EQ(CentredIn({0, 0, 1920, 1040}, {300, 120}), (Point{810, 460}));
   // A second monitor, left of the first, with a panel on top.

@@ -166,11 +166,13 @@ bool TForm1::PreTranslate(const MSG& message) {
       SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlId(focused), BN_CLICKED),
                    reinterpret_cast<LPARAM>(message.hwnd));
       return true;
-    case KeyAction::Focus:
+    case KeyAction::Focus: {
       // As the dialog manager moves it: a field's whole text is selected.
-      SendMessageW(window_, WM_NEXTDLGCTL,
-                   reinterpret_cast<WPARAM>(GetDlgItem(window_, ControlId(response.target))), TRUE);
+      HWND target = GetDlgItem(window_, ControlId(response.target));
+      SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+      scrolling_->Show(target);
       return true;
+    }
   }
   return false;
 }
@@ -241,6 +243,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
       } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
         SetFocus(lastFocus_);
+        scrolling_->Show(lastFocus_);
       }
       return 0;
     case WM_CTLCOLORDLG:
@@ -259,6 +262,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       scrolling_->Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
+    case WM_MOUSEWHEEL:  // over any control: the controls hand it on to the window
+    case WM_MOUSEHWHEEL: {
+      // Across with the tilt wheel, or with Shift held.
+      const bool across = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      scrolling_->Wheel(across ? SB_HORZ : SB_VERT, message == WM_MOUSEHWHEEL ? -delta : delta);
+      return 0;
+    }
     case WM_SYSCOMMAND:
       // The minimise box shrinks the whole application to its taskbar entry.
       if ((wParam & 0xFFF0) == SC_MINIMIZE && Application != nullptr) {

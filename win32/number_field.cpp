@@ -46,6 +46,11 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       SendMessageW(edit, EM_SETSEL, whole.start, static_cast<LPARAM>(whole.end));
       return 0;
     }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // A field of one line has nothing to scroll: the wheel scrolls the
+      // window (wine's edit control would keep it).
+      return SendMessageW(GetParent(edit), message, wParam, lParam);
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, FieldProc, 0);
       break;

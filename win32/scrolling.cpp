@@ -24,13 +24,12 @@ void Scrolling::Scroll(int bar, int request) {
   SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
   GetScrollInfo(window_, bar, &info);
   int position = info.nPos;
-  const int line = 8;
   switch (request) {
     case SB_LINEUP:
-      position -= line;
+      position -= kLine;
       break;
     case SB_LINEDOWN:
-      position += line;
+      position += kLine;
       break;
     case SB_PAGEUP:
       position -= static_cast<int>(info.nPage);
@@ -52,6 +51,30 @@ void Scrolling::Scroll(int bar, int request) {
       break;
   }
   ScrollTo(bar, position);
+}
+
+void Scrolling::Wheel(int bar, int delta) {
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  if (lines == WHEEL_PAGESCROLL) {
+    Scroll(bar, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+    return;
+  }
+  // Down the contents for a turn towards the user (a negative delta).
+  wheelRest_ += delta * static_cast<int>(lines) * kLine;
+  const int pixels = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ %= WHEEL_DELTA;
+  ScrollTo(bar, (bar == SB_HORZ ? x_ : y_) - pixels);
+}
+
+void Scrolling::Show(HWND control) {
+  RECT rect{}, client{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+  GetClientRect(window_, &client);
+  // Where the control stands in the contents, which are scrolled by x_, y_.
+  ScrollTo(SB_HORZ, ScrollToShow(x_, client.right, rect.left + x_, rect.right + x_));
+  ScrollTo(SB_VERT, ScrollToShow(y_, client.bottom, rect.top + y_, rect.bottom + y_));
 }
 
 void Scrolling::ScrollTo(int bar, int position) {

@@ -18,13 +18,20 @@ class Scrolling {
   void Fit();
   // Scrolls `bar` (SB_HORZ, SB_VERT) by a scroll bar's request (SB_LINEUP, …).
   void Scroll(int bar, int request);
+  // Scrolls `bar` by a turn of the mouse wheel (WHEEL_DELTA a notch).
+  void Wheel(int bar, int delta);
+  // Scrolls as far as `control` needs to show whole (ScrollToShow).
+  void Show(HWND control);
 
  private:
+  static constexpr int kLine = 8;  // pixels a line of scrolling moves
+
   void ScrollTo(int bar, int position);
 
   HWND window_;
   Size extent_;
   int x_ = 0, y_ = 0;
+  int wheelRest_ = 0;  // what a fine wheel turned short of a line
 };
 
 }  // namespace dunmere

@@ -48,6 +48,12 @@ Form1Layout LayOut(const ScreenMeasure& screen) {
   return layout;
 }
 
+int ScrollToShow(int position, int page, int start, int end) {
+  if (start < position || end - start > page) return start;
+  if (end > position + page) return end - page;
+  return position;
+}
+
 Point CentredIn(const Rect& workArea, Size outer) {
   return {workArea.left + (workArea.width - outer.width) / 2,
           workArea.top + (workArea.height - outer.height) / 2};

@@ -57,6 +57,14 @@ struct Form1Layout {
 // height follows its font. A label's size follows its caption throughout.
 Form1Layout LayOut(const ScreenMeasure& screen);
 
+// The scroll position along one axis that shows the part of the window's
+// contents from `start` to `end` in a view `page` pixels long, now scrolled
+// to `position`: the same while that part shows whole, else the nearest
+// that shows it (its start, where it is longer than the view). A control
+// that takes the focus is scrolled into view so, so that the focus never
+// rests where it cannot be seen.
+int ScrollToShow(int position, int page, int start, int end);
+
 // Where a window of `outer` size (frame included) opens in the centre of
 // `workArea`, the part of a monitor that no taskbar or panel covers: its
 // top-left corner. Message boxes open so, in the centre of their owner's

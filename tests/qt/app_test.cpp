@@ -580,6 +580,37 @@ TEST_F(MainWindow, ScrollBarsOnlyWhenTheControlsDoNotFit) {
   EXPECT_EQ(form().GroupBox2->geometry(), QRect(224, 8, 177, 169));
 }
 
+TEST_F(MainWindow, TheFocusNeverRestsWhereItCannotBeSeen) {
+  form().resize(200, 120);
+  QApplication::processEvents();
+  QWidget* viewport = form().ScrollArea()->viewport();
+  const auto shownWhole = [&](const QWidget* control) {
+    return viewport->rect().contains(QRect(control->mapTo(viewport, QPoint(0, 0)), control->size()));
+  };
+  ASSERT_FALSE(shownWhole(form().Button4)) << "the window is not small enough for the test";
+  // Every control along the tab ring, reached by Tab, shows whole.
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    EXPECT_TRUE(shownWhole(Focus())) << Focus()->objectName().toStdString();
+  }
+  // And backwards, and along the arrow path.
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(Focus(), Qt::Key_Backtab);
+    EXPECT_TRUE(shownWhole(Focus())) << Focus()->objectName().toStdString();
+  }
+  // A group box larger than the view shows from its start.
+  const auto shownFromItsStart = [&](const QWidget* control) {
+    return viewport->rect().contains(control->mapTo(viewport, QPoint(0, 0)));
+  };
+  form().Button1->setFocus();
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(Focus(), Qt::Key_Right);
+    if (qobject_cast<QLineEdit*>(Focus()) != nullptr) QTest::keyClick(Focus(), Qt::Key_Tab);
+    EXPECT_TRUE(shownWhole(Focus()) || shownFromItsStart(Focus()))
+        << Focus()->objectName().toStdString();
+  }
+}
+
 TEST_F(MainWindow, LocaleChangeAppliesToTheNextConversion) {
   const QByteArray savedAll = qgetenv("LC_ALL"), savedLang = qgetenv("LANG");
   qunsetenv("LC_ALL");

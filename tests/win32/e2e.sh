@@ -292,6 +292,18 @@ for dpi in 120 144 192; do
   [[ $controls == "$expected" ]] ||
     fail "at $dpi dpi the controls stand at
 $controls"
+  # The window keeps its outer size, so its contents scroll: a control that
+  # takes the focus shows whole, and the wheel scrolls.
+  for control in $(ring_after tab Edit1); do
+    keys Tab
+    expect focus "$control"
+    expect "shown $control" whole
+  done
+  keys Tab
+  read -r _ top <<<"$(probe place GroupBox1)"
+  xdotool mousemove --sync $(probe centre Edit2) click 5
+  scrolled_down() { read -r _ now <<<"$(probe place GroupBox1)"; ((now < top)); }
+  wait_until "the wheel to scroll the window at $dpi dpi" scrolled_down || exit 1
   probe close
   ended "a close at $dpi dpi"
 done

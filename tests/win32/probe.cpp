@@ -5,6 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
+//   probe shown NAME | place NAME
 //   probe tip | selection NAME | clipboard
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
@@ -191,6 +192,20 @@ int main(int argc, char** argv) {
       std::printf("%s %ld %ld %ld %ld\n", control.name, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top);
     }
+  } else if (command == "shown" && argc == 3) {
+    // Whether a control shows whole in the client area, or is cut or hidden.
+    RECT rect{}, client{}, common{};
+    GetWindowRect(Control(main, argv[2]), &rect);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+    GetClientRect(main, &client);
+    IntersectRect(&common, &rect, &client);
+    std::printf("%s\n", EqualRect(&common, &rect) ? "whole" : IsRectEmpty(&common) ? "hidden" : "cut");
+  } else if (command == "place" && argc == 3) {
+    // Where a control stands in the client area: it moves as the contents scroll.
+    RECT rect{};
+    GetWindowRect(Control(main, argv[2]), &rect);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+    std::printf("%ld %ld\n", rect.left, rect.top);
   } else if (command == "centre" && argc == 3) {
     // Where on the screen a control's centre is, for a real click.
     RECT rect{};
