@@ -1,14 +1,65 @@
 #include "screen_measure.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "windows/utf16.h"
 
 namespace dunmere {
 
-HFONT CreateDefinitionFont(const Font& font) {
-  static const std::wstring face = Widen(kFaces.front());
+namespace {
+
+// The scalable face that Windows has in the place of the definition's
+// raster one.
+constexpr wchar_t kScalableFace[] = L"Microsoft Sans Serif";
+
+HFONT CreateFontOf(const wchar_t* face, const Font& font) {
   return CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// The character heights at which `face` is drawn as designed: the sizes of a
+// raster face; none for a scalable one, which has every size.
+std::vector<int> RasterHeights(const std::wstring& face) {
+  std::vector<int> heights;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExW(
+      dc, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW* metrics, DWORD type, LPARAM found) -> int {
+        if ((type & RASTER_FONTTYPE) != 0) {
+          reinterpret_cast<std::vector<int>*>(found)->push_back(
+              static_cast<int>(metrics->tmHeight - metrics->tmInternalLeading));
+        }
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&heights), 0);
+  ReleaseDC(nullptr, dc);
+  return heights;
+}
+
+// Whether the face of `heights` has a size within a pixel of the height asked.
+bool HasSizeNear(const std::vector<int>& heights, const Font& font) {
+  return heights.empty() || std::ranges::any_of(heights, [&font](int height) {
+           return std::abs(height + font.height) <= 1;
+         });
+}
+
+}  // namespace
+
+HFONT CreateDefinitionFont(const Font& font) {
+  static const std::wstring face = Widen(kFaces.front());
+  // The definition's face is a raster face of a few sizes, which GDI would
+  // stretch or shrink to the nearest: where it has none near the height
+  // asked, the scalable face takes its place, so that the window scales as
+  // its rule says.
+  static const std::vector<int> sizes = RasterHeights(face);
+  return CreateFontOf(HasSizeNear(sizes, font) ? face.c_str() : kScalableFace, font);
 }
 
 GdiScreenMeasure::GdiScreenMeasure()

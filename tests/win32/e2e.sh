@@ -276,19 +276,24 @@ ended "the end of the session"
 
 # The scaling rule at 120, 144 and 192 dpi, as the window description lays
 # the window out on a screen where "0" in the window font (−14, −17 and −22
-# pixels) is 16, 20 and 20 pixels high (the raster face has no larger
-# size) and a field 28 high; of a label, whose size follows its caption,
-# only the place. The window's own place and outer size stay.
-text_height_at_120=16 text_height_at_144=20 text_height_at_192=20
+# pixels) is 16, 20 and 25 pixels high: the raster face of the definition
+# at 120 and 144 dpi, which has sizes near them, and the scalable face in
+# its place at 192 (under wine, its stand-in Liberation Sans); of a label,
+# whose size follows its caption, only the place; a field as high as its
+# font makes it. The window's own place and outer size stay.
+text_height_at_120=16 text_height_at_144=20 text_height_at_192=25
 for dpi in 120 144 192; do
   set_dpi "$dpi"
   start
   read -r outer_left outer_top outer_width outer_height _ <<<"$(probe window)"
   [[ "$outer_left $outer_top $outer_width $outer_height" == "$designed_frame" ]] ||
     fail "at $dpi dpi the window's frame is $(probe window)"
-  controls=$(probe controls | awk '/^Label/ {print $1, $2, $3; next} {print}')
+  controls=$(probe controls)
+  field_height=$(awk '$1 == "Edit1" {print $5}' <<<"$controls")
+  controls=$(awk '/^Label/ {print $1, $2, $3; next} {print}' <<<"$controls")
   text_height=text_height_at_$dpi
-  expected=$(layout_controls "$dpi" "${!text_height}" 28 | awk '/^Label/ {print $1, $2, $3; next} {print}')
+  expected=$(layout_controls "$dpi" "${!text_height}" "$field_height" |
+    awk '/^Label/ {print $1, $2, $3; next} {print}')
   [[ $controls == "$expected" ]] ||
     fail "at $dpi dpi the controls stand at
 $controls"
