@@ -449,6 +449,27 @@ TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
   QApplication::setPalette(light);
 }
 
+TEST(Palettes, CaptionsOnTheFormStayLegibleWhateverItsColour) {
+  const QPalette saved = QApplication::palette();
+  for (const QColor colour : {QColor(Qt::black), QColor(Qt::white)}) {
+    SCOPED_TRACE(colour.name().toStdString());
+    // A desktop whose window text is the window's own colour.
+    QPalette palette = saved;
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    QApplication::setPalette(palette);
+    TForm1 form;
+    for (const QWidget* caption : std::initializer_list<const QWidget*>{
+             form.Label1, form.Label2, form.Label3, form.Label4, form.GroupBox1, form.GroupBox2}) {
+      EXPECT_GE(ContrastRatio(caption->palette().color(QPalette::WindowText),
+                              form.palette().color(QPalette::Window)),
+                4.5)
+          << caption->objectName().toStdString();
+    }
+  }
+  QApplication::setPalette(saved);
+}
+
 // The window's face where the desktop lacks the definition's: of the
 // candidate faces installed, the one that keeps the layout ("0" 13 pixels
 // high at 11) with widths closest to those the definition gives at 11

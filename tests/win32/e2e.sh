@@ -343,6 +343,23 @@ expect title Lengths
 probe close
 ended "a close"
 
+# The form keeps the desktop's inactive-title-text colour, also where that
+# is black or white, and its captions stay legible on it.
+colours='HKCU\Control Panel\Colors'
+saved=$(wine reg query "$colours" /v InactiveTitleText 2>/dev/null | tr -d '\r' | awk '$1 == "InactiveTitleText" {print $3, $4, $5}')
+for colour in "0 0 0" "255 255 255"; do
+  wine reg add "$colours" /v InactiveTitleText /t REG_SZ /d "$colour" /f >/dev/null 2>&1
+  start
+  for control in Label1 Label2 Label3 Label4 GroupBox1 GroupBox2; do
+    legible() { awk -v ratio="$(probe contrast "$1")" 'BEGIN {exit !(ratio >= 4.5)}'; }
+    wait_until "$control to be legible on the colour $colour (contrast $(probe contrast "$control"))" \
+      legible "$control" || exit 1
+  done
+  probe close
+  ended "a close"
+done
+wine reg add "$colours" /v InactiveTitleText /t REG_SZ /d "${saved:-0 0 0}" /f >/dev/null 2>&1
+
 # Activated through the application's window, as a taskbar activates the
 # program, the main window takes the activation: typing reaches its field.
 start

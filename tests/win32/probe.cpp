@@ -5,7 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
-//   probe shown NAME | place NAME
+//   probe shown NAME | place NAME | contrast NAME
 //   probe tip | selection NAME | clipboard
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
@@ -13,11 +13,14 @@
 //   probe hold FILE | dialogs TITLE
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "colours.h"
 #include "control_ids.h"
 #include "form1_definition.h"
 #include "test_hooks.h"
@@ -200,6 +203,39 @@ int main(int argc, char** argv) {
     GetClientRect(main, &client);
     IntersectRect(&common, &rect, &client);
     std::printf("%s\n", EqualRect(&common, &rect) ? "whole" : IsRectEmpty(&common) ? "hidden" : "cut");
+  } else if (command == "contrast" && argc == 3) {
+    // How legible a control's caption is on the screen: the contrast of its
+    // background (its commonest colour) and the colour farthest from it, in
+    // the caption's corner (a group box's caption stands at its top left;
+    // its frame runs through the middle of the caption's line, so only the
+    // line's upper part is looked at).
+    RECT rect{};
+    GetWindowRect(Control(main, argv[2]), &rect);
+    const RECT label = [&] {
+      RECT caption{};
+      GetWindowRect(Control(main, "Label1"), &caption);
+      return caption;
+    }();
+    if (std::string_view(argv[2]).starts_with("GroupBox")) {
+      rect.left += 4;
+      rect.right = rect.left + 40;
+      rect.bottom = rect.top + (label.bottom - label.top) / 2 - 2;
+    }
+    HDC screen = GetDC(nullptr);
+    std::map<COLORREF, int> counts;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+      for (LONG x = rect.left; x < rect.right; ++x) ++counts[GetPixel(screen, x, y)];
+    }
+    ReleaseDC(nullptr, screen);
+    const auto rgb = [](COLORREF c) {
+      return dunmere::Rgb{GetRValue(c)} << 16 | dunmere::Rgb{GetGValue(c)} << 8 | GetBValue(c);
+    };
+    const auto background = std::ranges::max_element(counts, {}, [](const auto& c) { return c.second; });
+    double farthest = 1;
+    for (const auto& [colour, count] : counts) {
+      farthest = std::max(farthest, dunmere::ContrastRatio(rgb(colour), rgb(background->first)));
+    }
+    std::printf("%.1f\n", farthest);
   } else if (command == "place" && argc == 3) {
     // Where a control stands in the client area: it moves as the contents scroll.
     RECT rect{};
