@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "decimal_separator.h"
+#include "dunmere-16.xpm"
 #include "dunmere.xpm"
 #include "handlers.h"
 #include "message_box.h"
@@ -32,7 +33,11 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(WithOwnScreenScaling(argc), argv) {
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
-  setWindowIcon(QIcon(QPixmap(dunmere_xpm)));
+  // The pixel art at both of its sizes: a title bar takes the small one.
+  QIcon icon;
+  icon.addPixmap(QPixmap(dunmere_16_xpm));
+  icon.addPixmap(QPixmap(dunmere_xpm));
+  setWindowIcon(icon);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

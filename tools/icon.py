@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the program icon from its pixel art (an XPM file), without a
-toolkit:
+"""Writes the program icon from its pixel art, drawn at 32 x 32 and again at
+16 x 16 (two XPM files), without a toolkit:
 
-    icon.py ico ICON.xpm OUT.ico     the icon for Windows: the 32 x 32 image
-                                     in the 16 standard colours with a
-                                     transparency mask, as the desktop's
-                                     classic icon, and larger true-colour
-                                     images for the places where Explorer
-                                     shows big icons
-    icon.py png ICON.xpm OUT.png [SIZE]
-                                     a PNG of SIZE x SIZE pixels (the art's
-                                     own size by default), for the desktop's
-                                     icon theme
+    icon.py ico ART32.xpm ART16.xpm OUT.ico
+        the icon for Windows: the 32 x 32 image in the 16 standard colours
+        with a transparency mask, as the desktop's classic icon, and
+        true-colour images from 16 to 256 pixels for title bars, taskbars
+        and Explorer at every resolution
+    icon.py png ART32.xpm ART16.xpm OUT.png SIZE
+        a PNG of SIZE x SIZE pixels, for an icon theme or a web page
 
-Larger images repeat each pixel of the art as a square, so that it stays
-sharp.
+An image repeats each pixel of the art whose size divides it as a square
+(a multiple of 32 from the 32 x 32 art, else of 16 from the 16 x 16 one),
+so that it stays sharp; a size that neither divides holds the largest such
+image in its centre, with a transparent margin (20 and 24 pixels: the
+16 x 16 art).
 """
 import re
 import struct
@@ -68,8 +68,23 @@ def png(pixels):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def ico(pixels):
-    images = [(32, 16, 4, classic(pixels))] + [(n, 0, 32, png(scaled(pixels, n // 32))) for n in (64, 256)]
+def sized(art32, art16, size):
+    """The image of SIZE x SIZE pixels, each pixel of the art a square."""
+    for art in (art32, art16):
+        if size % len(art) == 0:
+            return scaled(art, size // len(art))
+    art = next(a for a in (art32, art16) if len(a) <= size)
+    image = scaled(art, size // len(art))
+    margin = (size - len(image)) // 2
+    rows = [[None] * size for _ in range(size)]
+    for y, row in enumerate(image):
+        rows[margin + y][margin:margin + len(row)] = row
+    return rows
+
+
+def ico(art32, art16):
+    images = [(32, 16, 4, classic(art32))]
+    images += [(n, 0, 32, png(sized(art32, art16, n))) for n in (16, 20, 24, 48, 64, 256)]
     offset = 6 + 16 * len(images)
     directory = struct.pack("<HHH", 0, 1, len(images))
     for size, colours, bits, data in images:
@@ -79,21 +94,21 @@ def ico(pixels):
 
 
 def main():
-    usage = "usage: icon.py ico ICON.xpm OUT.ico | icon.py png ICON.xpm OUT.png [SIZE]"
-    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "png"):
+    usage = "usage: icon.py ico ART32.xpm ART16.xpm OUT.ico | icon.py png ART32.xpm ART16.xpm OUT.png SIZE"
+    if len(sys.argv) < 5 or sys.argv[1] not in ("ico", "png") or (sys.argv[1] == "png") != (len(sys.argv) == 6):
         sys.exit(usage)
-    pixels = read_xpm(sys.argv[2])
-    art = len(pixels)
-    if art != 32 or any(len(row) != art for row in pixels):
-        sys.exit("icon.py: the icon must be 32 x 32")
+    art32, art16 = read_xpm(sys.argv[2]), read_xpm(sys.argv[3])
+    for art, size in ((art32, 32), (art16, 16)):
+        if len(art) != size or any(len(row) != size for row in art):
+            sys.exit(f"icon.py: the art must be {size} x {size}")
     if sys.argv[1] == "ico":
-        data = ico(pixels)
+        data = ico(art32, art16)
     else:
-        size = int(sys.argv[4]) if len(sys.argv) > 4 else art
-        if size <= 0 or size % art != 0:
-            sys.exit(f"icon.py: a PNG is {art} pixels square or a whole multiple of it, not {size}")
-        data = png(scaled(pixels, size // art))
-    with open(sys.argv[3], "wb") as out:
+        size = int(sys.argv[5])
+        if size < 16:
+            sys.exit(f"icon.py: no image smaller than 16 pixels, not {size}")
+        data = png(sized(art32, art16, size))
+    with open(sys.argv[4], "wb") as out:
         out.write(data)
 
 

@@ -68,6 +68,11 @@ TApplication::TApplication(HINSTANCE instance) {
       ToLowerByUserLocale);
   title_.assign(title.begin(), title.end());
   icon_ = LoadIconW(instance, L"MAINICON");
+  // The small icon of title bars and the taskbar from the icon's own small
+  // image, drawn for its size, not the large one shrunk.
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   ReloadNumberFormat();
 
   WNDCLASSEXW windowClass{};
@@ -75,7 +80,7 @@ TApplication::TApplication(HINSTANCE instance) {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon_;
-  windowClass.hIconSm = icon_;
+  windowClass.hIconSm = smallIcon_;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);

@@ -19,6 +19,7 @@ class TApplication {
   const std::wstring& Title() const { return title_; }
   HWND hwnd() const { return window_; }
   HICON Icon() const { return icon_; }
+  HICON SmallIcon() const { return smallIcon_; }
 
   // The main window: shown and restored with the application.
   void SetMainWindow(HWND window) { mainWindow_ = window; }
@@ -38,6 +39,7 @@ class TApplication {
 
   std::wstring title_;
   HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
   HWND window_ = nullptr;
   HWND mainWindow_ = nullptr;
 };

@@ -100,6 +100,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   windowClass.cbWndExtra = DLGWINDOWEXTRA;
   windowClass.hInstance = instance;
   windowClass.hIcon = Application != nullptr ? Application->Icon() : nullptr;
+  windowClass.hIconSm = Application != nullptr ? Application->SmallIcon() : nullptr;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT);
   windowClass.lpszClassName = kClassName;

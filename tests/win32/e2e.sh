@@ -86,6 +86,12 @@ keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 
 texts() { printf '%s\n' "$@"; }
 
+# The small icon of title bars is the pixel art drawn for its size.
+art=$(sed -n 's/^"\([.#b]\{16\}\)".*/\1/p' "$here/../../window/dunmere-16.xpm")
+[[ $(probe smallicon "$(winepath -w "$program")") == "$art" ]] ||
+  fail "the small icon is not the 16 x 16 art:
+$(probe smallicon "$(winepath -w "$program")")"
+
 set_dpi 96
 start
 # The designed place and outer size, the texts of the definition, the

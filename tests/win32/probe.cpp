@@ -5,7 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
-//   probe shown NAME | place NAME | contrast NAME
+//   probe shown NAME | place NAME | contrast NAME | smallicon PROGRAM
 //   probe tip | selection NAME | clipboard
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "colours.h"
 #include "control_ids.h"
@@ -115,6 +116,40 @@ int main(int argc, char** argv) {
     if (target == nullptr) return Fail("no window");
     PostMessageW(target, WM_SYSCOMMAND, command == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
     return 0;
+  }
+  if (command == "smallicon" && argc == 3) {
+    // The small icon of title bars that the program file PROGRAM carries,
+    // as the program loads it, pixel for pixel: '.' where it is
+    // transparent, '#' black, 'b' dark blue, '?' any other colour (a large
+    // image shrunk shows shades).
+    HMODULE program = LoadLibraryExW(dunmere::Widen(argv[2]).c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    const auto icon = static_cast<HICON>(
+        LoadImageW(program, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), 0));
+    if (icon == nullptr) return Fail("no small icon");
+    ICONINFO info{};
+    if (icon == nullptr) return Fail("no small icon");
+    if (!GetIconInfo(icon, &info)) return Fail("the small icon cannot be read");
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    const int size = bitmap.bmWidth;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<DWORD> colours(static_cast<std::size_t>(size) * size), mask(colours.size());
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, size, colours.data(), &format, DIB_RGB_COLORS);
+    GetDIBits(screen, info.hbmMask, 0, size, mask.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const DWORD pixel = colours[static_cast<std::size_t>(y * size + x)];
+        const bool transparent = (pixel >> 24) == 0 && (mask[static_cast<std::size_t>(y * size + x)] & 0xFFFFFF) != 0;
+        std::putchar(transparent ? '.' : (pixel & 0xFFFFFF) == 0 ? '#' : (pixel & 0xFFFFFF) == 0x80 ? 'b' : '?');
+      }
+      std::putchar('\n');
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (command == "hold" && argc == 3) {
     // Holds a file open, sharing it with no one, until the probe is ended.
