@@ -240,6 +240,39 @@ TEST(FieldRules, PastesTheirLineBreaksAtTheEndDroppedOrRefusedWhole) {
   }
 }
 
+TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
+  // A clipboard's memory: a text of 40,000 sevens, NUL, and then what the
+  // allocation holds beyond it, which is never the text's.
+  std::u16string memory(40000, u'7');
+  memory += u'\0';
+  memory += u"12";
+  const auto decide = [&](std::size_t textLength, std::size_t length, std::size_t selected) {
+    std::u16string copy = memory;
+    copy[textLength] = u'\0';
+    // A character read past the point the decision needs is a failure.
+    const std::size_t readable = std::min(copy.size(), textLength + 1);
+    return DecidePaste(copy.data(), readable, length, selected);
+  };
+  EXPECT_TRUE(decide(25, 0, 0).taken);
+  EXPECT_EQ(decide(25, 0, 0).inserted.size(), 25u);
+  EXPECT_FALSE(decide(40000, 0, 0).taken);
+  EXPECT_TRUE(decide(32767, 5, 5).taken);
+  EXPECT_FALSE(decide(32767, 5, 4).taken);
+  // A long text is refused at the first character past the room.
+  std::u16string huge(1000000, u'7');
+  EXPECT_FALSE(DecidePaste(huge.data(), 32768, 0, 0).taken);
+  // Line breaks past the room are dropped from the end: the text fits.
+  std::u16string broken(32767, u'7');
+  broken += std::u16string(100000, u'\n');
+  broken += u'\0';
+  const auto trimmed = DecidePaste(broken.data(), broken.size(), 0, 0);
+  EXPECT_TRUE(trimmed.taken);
+  EXPECT_EQ(trimmed.inserted.size(), 32767u);
+  // Without a NUL within the memory, the text ends with it.
+  std::u16string unterminated(10, u'7');
+  EXPECT_EQ(DecidePaste(unterminated.data(), unterminated.size(), 0, 0).inserted.size(), 10u);
+}
+
 TEST(FieldRules, WholeTextTipAndDoubleClick) {
   EXPECT_TRUE(ShowsWholeTextTip(19, 160, 117));
   EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));    // it fits

@@ -2,33 +2,81 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 #include "field_rules.h"
 
 namespace dunmere {
 namespace {
 
-// Pastes the clipboard's text into `edit` by the paste rule. The
-// clipboard's memory is read in place; only a text that is taken is copied.
-void Paste(HWND edit, NumberFieldEvents& events) {
-  if (!OpenClipboard(edit)) return;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
-      const std::wstring_view text(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
-      DWORD start = 0, end = 0;
-      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-      const auto decision =
-          DecidePaste(text, static_cast<std::size_t>(GetWindowTextLengthW(edit)), end - start);
-      if (decision.taken) {
-        const std::wstring pasted(decision.inserted);
-        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
-      } else {
-        events.PasteRefused(edit);
+// Posted to a field with the clipboard's text, read by a thread of its own.
+constexpr UINT kPasteRead = WM_APP + 2;
+// A field's property while a paste into it is being read.
+constexpr wchar_t kPasteReading[] = L"Dunmere.PasteReading";
+
+struct Paste {
+  HWND field;
+  std::size_t length, selected;  // the field's, when the paste was asked for
+  bool refused = false;
+  std::wstring text;  // what is inserted, when it is taken
+};
+
+// Reads the clipboard's text off the window's thread and decides by the
+// paste rule, reading no further than the decision needs: wine fetches a
+// text from X when it is asked for it, which for hundreds of megabytes
+// takes seconds, while the window goes on answering.
+DWORD WINAPI ReadClipboard(LPVOID request) {
+  std::unique_ptr<Paste> paste(static_cast<Paste*>(request));
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+        const auto decision =
+            DecidePaste(chars, GlobalSize(data) / sizeof(wchar_t), paste->length, paste->selected);
+        paste->refused = !decision.taken;
+        paste->text.assign(decision.inserted);
+        GlobalUnlock(data);
       }
-      GlobalUnlock(data);
     }
+    CloseClipboard();
   }
-  CloseClipboard();
+  if (PostMessageW(paste->field, kPasteRead, 0, reinterpret_cast<LPARAM>(paste.get()))) {
+    paste.release();  // the field takes it
+  }
+  return 0;
+}
+
+// The selection's extent in `edit`.
+std::size_t Selected(HWND edit) {
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return end - start;
+}
+
+void StartPaste(HWND edit) {
+  if (GetPropW(edit, kPasteReading) != nullptr) return;  // one at a time
+  auto paste = std::make_unique<Paste>(
+      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit)});
+  SetPropW(edit, kPasteReading, edit);
+  if (HANDLE thread = CreateThread(nullptr, 0, ReadClipboard, paste.get(), 0, nullptr)) {
+    paste.release();
+    CloseHandle(thread);
+  } else {
+    RemovePropW(edit, kPasteReading);
+  }
+}
+
+// Inserts what was read over the selection, or says why it was not taken.
+void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& events) {
+  RemovePropW(edit, kPasteReading);
+  if (paste->refused ||
+      !PasteFits(static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit),
+                 paste->text.size())) {
+    events.PasteRefused(edit);
+    return;
+  }
+  if (!paste->text.empty()) {
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paste->text.c_str()));
+  }
 }
 
 LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -38,7 +86,11 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       reinterpret_cast<NumberFieldEvents*>(events)->PointerMoved(edit, wParam, lParam);
       break;
     case WM_PASTE:
-      Paste(edit, *reinterpret_cast<NumberFieldEvents*>(events));
+      StartPaste(edit);
+      return 0;
+    case kPasteRead:
+      FinishPaste(edit, std::unique_ptr<Paste>(reinterpret_cast<Paste*>(lParam)),
+                  *reinterpret_cast<NumberFieldEvents*>(events));
       return 0;
     case WM_LBUTTONDBLCLK: {
       const Selection whole =
@@ -52,6 +104,7 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       // window (wine's edit control would keep it).
       return SendMessageW(GetParent(edit), message, wParam, lParam);
     case WM_NCDESTROY:
+      RemovePropW(edit, kPasteReading);
       RemoveWindowSubclass(edit, FieldProc, 0);
       break;
     default:

@@ -83,4 +83,20 @@ constexpr PasteDecision<Char> DecidePaste(std::basic_string_view<Char> text, std
   return {true, text};
 }
 
+// The same for a text that ends at a NUL within `capacity` characters (a
+// clipboard's), read no further than the decision needs: a text too long
+// shows it in the first character past the room that is no line break,
+// however long it is.
+template <class Char>
+constexpr PasteDecision<Char> DecidePaste(const Char* text, std::size_t capacity,
+                                          std::size_t length, std::size_t selected) {
+  const std::size_t room = static_cast<std::size_t>(kMaxFieldLength) - (length - selected);
+  std::size_t end = 0;
+  while (end < capacity && end <= room && text[end] != Char(0)) ++end;
+  // Past the room, only line breaks may follow, up to the end.
+  while (end < capacity && (text[end] == Char('\n') || text[end] == Char('\r'))) ++end;
+  if (end < capacity && text[end] != Char(0)) return {false, {}};
+  return DecidePaste(std::basic_string_view<Char>(text, end), length, selected);
+}
+
 }  // namespace dunmere
