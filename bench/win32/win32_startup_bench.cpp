@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "median.h"
@@ -94,31 +95,49 @@ bool Measure(const std::wstring& program, Run& run) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: win32_startup_bench DUNMERE.exe MINIMAL.exe [RUNS]\n");
+    std::fprintf(stderr, "usage: win32_startup_bench DUNMERE.exe PEER.exe... [RUNS]\n");
     return 2;
   }
-  const std::wstring programs[2] = {dunmere::Widen(argv[1]), dunmere::Widen(argv[2])};
-  const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
-  std::vector<double> times[2], peaks[2];
+  // The programs, then the count of runs where the last argument is a number.
+  std::vector<std::wstring> programs;
+  int runs = 15;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (i == argc - 1 && argument.find_first_not_of("0123456789") == std::string_view::npos) {
+      runs = std::atoi(argv[i]);
+    } else {
+      programs.push_back(dunmere::Widen(argument));
+    }
+  }
+  if (programs.size() < 2 || runs <= 0) {
+    std::fprintf(stderr, "win32_startup_bench: a program, a peer and a positive count of runs\n");
+    return 2;
+  }
+  std::vector<std::vector<double>> times(programs.size()), peaks(programs.size());
   Run run{};
   // One run of each first, unmeasured: wine's own start-up caches.
   for (const auto& program : programs) {
     if (!Measure(program, run)) return 1;
   }
   for (int i = 0; i < runs; ++i) {
-    for (int p = 0; p < 2; ++p) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
       if (!Measure(programs[p], run)) return 1;
       times[p].push_back(run.milliseconds);
       peaks[p].push_back(run.peakKib);
     }
   }
-  const double time[2] = {Median(times[0]), Median(times[1])};
-  const double peak[2] = {Median(peaks[0]), Median(peaks[1])};
-  std::printf("start-up until the window shows, median of %d alternating runs:\n", runs);
-  std::printf("  dunmere.exe %8.1f ms   minimal window %8.1f ms   ratio %.3f\n", time[0], time[1],
-              time[0] / time[1]);
-  std::printf("peak working set, median:\n");
-  std::printf("  dunmere.exe %8.0f KiB  minimal window %8.0f KiB  ratio %.3f\n", peak[0], peak[1],
-              peak[0] / peak[1]);
-  return 0;
+  const auto name = [](const std::wstring& path) {
+    return dunmere::Narrow(path.substr(path.find_last_of(L"\\/") + 1));
+  };
+  std::printf("start-up until the window shows and peak working set, medians of %d alternating runs:\n",
+              runs);
+  const double time = Median(times[0]), peak = Median(peaks[0]);
+  std::printf("  %-28s %8.1f ms %8.0f KiB\n", name(programs[0]).c_str(), time, peak);
+  for (std::size_t p = 1; p < programs.size(); ++p) {
+    const double peerTime = Median(times[p]), peerPeak = Median(peaks[p]);
+    std::printf("  %-28s %8.1f ms %8.0f KiB   %s / it: start-up %.3f, memory %.3f\n",
+                name(programs[p]).c_str(), peerTime, peerPeak, name(programs[0]).c_str(),
+                time / peerTime, peak / peerPeak);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
