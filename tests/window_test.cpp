@@ -273,6 +273,19 @@ TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
   EXPECT_EQ(DecidePaste(unterminated.data(), unterminated.size(), 0, 0).inserted.size(), 10u);
 }
 
+TEST(FieldRules, APasteDecidedInPartsAsItComes) {
+  PasteDecider decider(0, 0);
+  for (std::string_view part : {"2", "5.4\r", "\n", "\r\n"}) EXPECT_TRUE(decider.Feed(part));
+  EXPECT_TRUE(decider.Taken());
+  EXPECT_EQ(decider.Inserted(), 4u);
+  // Refused at the first character past the room, whatever follows.
+  PasteDecider tooLong(kMaxFieldLength - 2, 0);
+  EXPECT_TRUE(tooLong.Feed(std::string_view("77")));
+  EXPECT_FALSE(tooLong.Feed(std::string_view("\n7")));
+  EXPECT_FALSE(tooLong.Taken());
+  EXPECT_EQ(tooLong.Inserted(), 0u);
+}
+
 TEST(FieldRules, WholeTextTipAndDoubleClick) {
   EXPECT_TRUE(ShowsWholeTextTip(19, 160, 117));
   EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));    // it fits

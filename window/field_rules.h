@@ -67,36 +67,70 @@ constexpr bool PasteFits(std::size_t length, std::size_t selected, std::size_t p
   return length - selected + pasted <= static_cast<std::size_t>(kMaxFieldLength);
 }
 
-// What a paste of `text` over `selected` of the field's `length` characters
-// inserts: the text without its line breaks at the end, or nothing (and the
-// field says why) when that would not fit.
+// Decides a paste as its text comes, in parts, reading no further than the
+// decision needs: the paste inserts the text without its line breaks at
+// the end, or nothing (and the field says why) when that would not fit; a
+// text too long shows it in its first character past the field's room that
+// is no line break, however long the rest of it is.
+class PasteDecider {
+ public:
+  // For a paste over `selected` of the field's `length` characters.
+  constexpr PasteDecider(std::size_t length, std::size_t selected)
+      : room_(static_cast<std::size_t>(kMaxFieldLength) - (length - selected)) {}
+
+  // Takes the next part of the text; false once the rest cannot change the decision.
+  template <class Char>
+  constexpr bool Feed(std::basic_string_view<Char> part) {
+    for (const Char c : part) {
+      if (c != Char('\n') && c != Char('\r')) {
+        if (read_ >= room_) {
+          refused_ = true;
+          return false;
+        }
+        kept_ = read_ + 1;
+      }
+      ++read_;
+    }
+    return true;
+  }
+
+  // Once the text has been fed (or Feed said no more is needed): whether
+  // it is taken, and how many of its first characters are inserted.
+  constexpr bool Taken() const { return !refused_; }
+  constexpr std::size_t Inserted() const { return refused_ ? 0 : kept_; }
+
+ private:
+  std::size_t room_;
+  std::size_t read_ = 0;
+  std::size_t kept_ = 0;  // the characters up to the last that is no line break
+  bool refused_ = false;
+};
+
 template <class Char>
 struct PasteDecision {
   bool taken;
   std::basic_string_view<Char> inserted;
 };
+
+// What a paste of `text` over `selected` of the field's `length` characters inserts.
 template <class Char>
 constexpr PasteDecision<Char> DecidePaste(std::basic_string_view<Char> text, std::size_t length,
                                           std::size_t selected) {
-  text.remove_suffix(TrailingLineBreaks(text));
-  if (!PasteFits(length, selected, text.size())) return {false, {}};
-  return {true, text};
+  PasteDecider decider(length, selected);
+  decider.Feed(text);
+  return {decider.Taken(), text.substr(0, decider.Inserted())};
 }
 
 // The same for a text that ends at a NUL within `capacity` characters (a
-// clipboard's), read no further than the decision needs: a text too long
-// shows it in the first character past the room that is no line break,
-// however long it is.
+// clipboard's), read no further than the decision needs.
 template <class Char>
 constexpr PasteDecision<Char> DecidePaste(const Char* text, std::size_t capacity,
                                           std::size_t length, std::size_t selected) {
-  const std::size_t room = static_cast<std::size_t>(kMaxFieldLength) - (length - selected);
-  std::size_t end = 0;
-  while (end < capacity && end <= room && text[end] != Char(0)) ++end;
-  // Past the room, only line breaks may follow, up to the end.
-  while (end < capacity && (text[end] == Char('\n') || text[end] == Char('\r'))) ++end;
-  if (end < capacity && text[end] != Char(0)) return {false, {}};
-  return DecidePaste(std::basic_string_view<Char>(text, end), length, selected);
+  PasteDecider decider(length, selected);
+  for (std::size_t i = 0; i < capacity && text[i] != Char(0); ++i) {
+    if (!decider.Feed(std::basic_string_view<Char>(text + i, 1))) break;
+  }
+  return {decider.Taken(), std::basic_string_view<Char>(text, decider.Inserted())};
 }
 
 }  // namespace dunmere
