@@ -56,6 +56,7 @@ built=$(sha256sum <"$(dirname "$setup")/bin/dunmere.exe")
 is_built() { [[ $(sha256sum <"$dir/dunmere.exe") == "$built" ]]; }
 # Holds the installed program file open, as a program that reads it would.
 held() {
+  rm -f "$work/held"
   wine "$probe_exe" hold "$(winepath -w "$dir/dunmere.exe")" >"$work/held" & pids+=($!)
   wait_until "the program file to be held" grep -qs held "$work/held"
 }
