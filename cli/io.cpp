@@ -129,6 +129,11 @@ bool TakeBack(int fd, std::size_t count) {
 long SystemRead(int fd, char* buffer, std::size_t size) { return read(fd, buffer, size); }
 long SystemWrite(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
 int SystemClose(int fd) { return close(fd); }
+#ifdef __EMSCRIPTEN__
+// Under node, whose file calls block and which has no poll for them.
+bool WouldBlock(int) { return false; }
+void WaitUntilReady(int, bool) {}
+#else
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 // A non-blocking descriptor (one the caller made so) is waited for, not
 // taken as failing.
@@ -137,6 +142,7 @@ void WaitUntilReady(int fd, bool forWriting) {
   while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
   }
 }
+#endif
 
 // Truncates a file back by the `count` bytes just written to it: the write
 // position is the file's end, also in append mode.
@@ -217,6 +223,13 @@ bool InputIsOutput(int in, int out) {
          position.QuadPart < size.QuadPart;
 }
 #else
+#ifdef __EMSCRIPTEN__
+// Node cannot tell whether a read would wait; only a file's never does.
+bool ReadWouldWait(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+}
+#else
 // Ready covers the end of the input and an error too: then a read returns at once.
 bool ReadWouldWait(int fd) {
   pollfd ready{fd, POLLIN, 0};
@@ -225,6 +238,7 @@ bool ReadWouldWait(int fd) {
   }
   return count == 0;
 }
+#endif
 
 bool InputIsOutput(int in, int out) {
   struct stat input {}, output {};

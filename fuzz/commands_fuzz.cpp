@@ -55,14 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dunmere::ConverterDefinition& converter = mmToMil ? dunmere::kMmToMil : dunmere::kMilToMm;
   mmToMil ? dunmere::Button1Click(fields) : dunmere::Button3Click(fields);
 
-  const std::string input = texts[converter.input];
+  const auto textOf = [&](dunmere::EditField field) -> const std::string& {
+    return texts[static_cast<std::size_t>(field)];
+  };
+  const std::string input = textOf(converter.input);
   const std::string shownInput = fields.Text(converter.input);
   FUZZ_CHECK(shownInput == (input.empty() ? std::string(converter.defaultText) : input),
              "input field changed");
   for (auto other : {dunmere::EditField::Edit1, dunmere::EditField::Edit2,
                      dunmere::EditField::Edit3, dunmere::EditField::Edit4}) {
     if (other == converter.input || other == converter.output) continue;
-    FUZZ_CHECK(fields.Text(other) == texts[other] && fields.Writes(other) == 0,
+    FUZZ_CHECK(fields.Text(other) == textOf(other) && fields.Writes(other) == 0,
                "other converter touched");
   }
   const std::string output = fields.Text(converter.output);

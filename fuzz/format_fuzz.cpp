@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 8) return 0;
   std::uint64_t bits;
   std::memcpy(&bits, data, 8);
-  const double value = std::bit_cast<double>(bits);
+  const double value = dunmere::BitCast<double>(bits);
   if (!std::isfinite(value)) return 0;
   const char separator = size > 8 && (data[8] & 1) != 0 ? ',' : '.';
 

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ok = dunmere::TryStoreToDouble(a, stored, flags);
   const dunmere::testing::ReferenceStore expected = dunmere::testing::ReferenceStoreToDouble(a);
   FUZZ_CHECK(ok == expected.stored && flags.invalid == expected.invalid &&
-                 (!ok || std::bit_cast<std::uint64_t>(stored) == expected.bits),
+                 (!ok || dunmere::BitCast<std::uint64_t>(stored) == expected.bits),
              "store: differs from the exact reference");
 
   FpFlags roundFlags;

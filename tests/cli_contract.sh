@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the rows of tests/data/cli_contract.txt against a converter, native
-# or under its emulator (qemu, wine):
-#   tests/cli_contract.sh TABLE [EMULATOR...] DUNMERE-CONVERT
+# or under its emulator (qemu, wine, node); --skip leaves out the row of
+# those arguments and redirection, where the emulator cannot give it:
+#   tests/cli_contract.sh TABLE [--skip 'ARGUMENTS REDIRECTION']... [EMULATOR...] DUNMERE-CONVERT
 set -uo pipefail
 table=$1
 shift
+skips=()
+while [[ ${1:-} == --skip ]]; do skips+=("$2"); shift 2; done
 export WINEDEBUG=-all
 failures=0 rows=0
 err=$(mktemp)
@@ -14,6 +17,9 @@ while IFS='|' read -r status input output message redirect arguments; do
   [[ $status =~ ^[[:space:]]*(#|$) ]] && continue
   status=$(trim "$status") input=$(trim "$input") output=$(trim "$output")
   message=$(trim "$message") redirect=$(trim "$redirect") arguments=$(trim "$arguments")
+  skipped=no
+  for skip in ${skips[@]+"${skips[@]}"}; do [[ "$arguments $redirect" == "$skip" ]] && skipped=yes; done
+  [[ $skipped == yes ]] && { echo "skipped: $arguments $redirect"; continue; }
   rows=$((rows + 1))
   # The row's own redirection and arguments, as a shell would run them.
   actual=$(printf '%b' "$input" | eval "\"\$@\" $arguments $redirect" 2>"$err"; echo "status $?")

@@ -166,7 +166,7 @@ TEST(Sequences, SameInputTwiceWritesOnceAndOtherConverterStaysUntouched) {
 
 TEST(StoredValues, WhatEachKindOfFailureLeavesBehind) {
   MemoryEditFields fields = StartFields();
-  const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+  const auto bits = [](double d) { return BitCast<std::uint64_t>(d); };
   const auto convert = [&](const char* text) {
     fields.SetText(EditField::Edit1, text);
     Button1Click(fields);

@@ -128,8 +128,8 @@ TEST(ExtendedKnownValues, StoreToDoubleAtTheBoundaries) {
     SCOPED_TRACE(c.name);
     double stored = 42.0;
     EXPECT_EQ(TryStoreToDouble(c.value, stored), c.stores);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
-              c.stores ? c.bits : std::bit_cast<std::uint64_t>(42.0));
+    EXPECT_EQ(BitCast<std::uint64_t>(stored),
+              c.stores ? c.bits : BitCast<std::uint64_t>(42.0));
   }
 }
 
@@ -149,7 +149,7 @@ TEST(ExtendedKnownValues, WideningIsExactForEveryKindOfDouble) {
     EXPECT_TRUE(Extended::FromDouble(c.value).Identical(c.expected)) << c.value;
     double back = 0;
     ASSERT_TRUE(TryStoreToDouble(c.expected, back));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(c.value));
+    EXPECT_EQ(BitCast<std::uint64_t>(back), BitCast<std::uint64_t>(c.value));
   }
 }
 
@@ -330,13 +330,13 @@ TEST(ExtendedVersusReferencesStore, StoreToDoubleMatches) {
     double stored = 0;
     FpFlags flags;
     const bool ok = TryStoreToDouble(value, stored, flags);
-    const std::uint64_t bits = ok ? std::bit_cast<std::uint64_t>(stored) : 0;
+    const std::uint64_t bits = ok ? BitCast<std::uint64_t>(stored) : 0;
     const testing::ReferenceStore exact = testing::ReferenceStoreToDouble(value);
     bool same = ok == exact.stored && bits == exact.bits && flags.invalid == exact.invalid;
 #if DUNMERE_HAVE_X87
     const x87::StoreOutcome unit = x87::StoreToDouble(value);
     same = same && ok == !unit.overflow && flags.invalid == unit.invalid &&
-           (!ok || bits == std::bit_cast<std::uint64_t>(unit.value));
+           (!ok || bits == BitCast<std::uint64_t>(unit.value));
 #endif
     const bool finite = value.IsFinite() && !value.IsUnsupported();
     const std::uint64_t magnitude = exact.bits & ~(std::uint64_t{1} << 63);

@@ -272,7 +272,7 @@ TEST(FormatNumberText, KnownTexts) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNumberText(c.value, '.').View(), c.text)
-        << std::bit_cast<std::uint64_t>(c.value);
+        << BitCast<std::uint64_t>(c.value);
   }
 }
 
@@ -376,11 +376,11 @@ TEST(NumberTextVersusReferences, FormatMatchesTheReferencesTextForText) {
         std::uint64_t bits;
         do bits = rng();
         while (((bits >> 52) & 0x7FF) == 0x7FF);
-        value = std::bit_cast<double>(bits);
+        value = BitCast<double>(bits);
         break;
       }
       case 1:  // subnormal
-        value = std::bit_cast<double>(rng() & 0x800FFFFFFFFFFFFF);
+        value = BitCast<double>(rng() & 0x800FFFFFFFFFFFFF);
         break;
       default: {  // near a halfway point between two fifteen-digit texts
         const std::string digits = std::to_string(100000000000000 + rng() % 900000000000000);
@@ -405,7 +405,7 @@ TEST(NumberTextVersusReferences, FormatMatchesTheReferencesTextForText) {
              expected.find('E') == std::string::npos, expected.find('E') != std::string::npos,
              value < 0});
     if (!same && run.Mismatch()) {
-      ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", exact steps "
+      ADD_FAILURE() << BitCast<std::uint64_t>(value) << ": ours " << ours << ", exact steps "
                     << expected << x87Text;
     }
   }
@@ -429,7 +429,7 @@ TEST(NumberTextVersusReferences, FormatMatchesTheReferencesAtEveryPowerOfTwo) {
         expected += " (x87: " + x87::Format(value, '.') + ")";
 #endif
       if (ours != expected && ++mismatches <= 10) {
-        ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": ours " << ours << ", references "
+        ADD_FAILURE() << BitCast<std::uint64_t>(value) << ": ours " << ours << ", references "
                       << expected;
       }
     }

@@ -58,6 +58,8 @@ TEST(Layout, AtTheDesignedResolutionEveryControlStandsAsDefined) {
   EXPECT_EQ(layout.InWindow(Control::Label3), (Rect{368, 88, 16, 13}));
   // The scroll range: GroupBox2's right edge, the bottom of "about" and "ciao".
   EXPECT_EQ(layout.extent, (Size{401, 217}));
+  // With the margins of GroupBox1 (left) and the group boxes (top) beyond it.
+  EXPECT_EQ(ClientArea(layout), (Size{417, 225}));
 }
 
 // The window at 120, 144 and 192 pixels per inch, worked out by hand from

@@ -182,7 +182,7 @@ class ExactSteps {
 
   static bool StoreToDouble(Value value, double& out) {
     const ReferenceStore stored = ReferenceStoreToDouble(value);
-    if (stored.stored) out = std::bit_cast<double>(stored.bits);
+    if (stored.stored) out = BitCast<double>(stored.bits);
     return stored.stored;
   }
 
