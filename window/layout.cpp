@@ -48,6 +48,15 @@ Form1Layout LayOut(const ScreenMeasure& screen) {
   return layout;
 }
 
+Size ClientArea(const Form1Layout& layout) {
+  int left = layout.extent.width, top = layout.extent.height;
+  for (const ControlDefinition& control : kForm1Controls) {
+    left = std::min(left, layout.InWindow(control.id).left);
+    top = std::min(top, layout.InWindow(control.id).top);
+  }
+  return {layout.extent.width + left, layout.extent.height + top};
+}
+
 int ScrollToShow(int position, int page, int start, int end) {
   if (start < position || end - start > page) return start;
   if (end > position + page) return end - page;

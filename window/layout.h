@@ -57,6 +57,12 @@ struct Form1Layout {
 // height follows its font. A label's size follows its caption throughout.
 Form1Layout LayOut(const ScreenMeasure& screen);
 
+// The client area that holds the laid-out controls as the definition
+// places them: the scroll range, and right of it and below it the margins
+// that the outermost controls keep at the left and the top. (A desktop
+// window has its outer size instead, from the definition.)
+Size ClientArea(const Form1Layout& layout);
+
 // The scroll position along one axis that shows the part of the window's
 // contents from `start` to `end` in a view `page` pixels long, now scrolled
 // to `position`: the same while that part shows whole, else the nearest

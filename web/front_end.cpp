@@ -1,0 +1,281 @@
+// The window description and the engine for the page: what the page's
+// script asks of them, as plain functions of the WebAssembly module. The
+// script draws the window; every rule, the layout and the handlers are
+// these. The page answers the calls that the handlers make (Form1Calls)
+// through the functions it puts on the module (Module.page).
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <utility>
+#include <string>
+#include <string_view>
+
+#include "about_text.h"
+#include "colours.h"
+#include "field_rules.h"
+#include "focus.h"
+#include "handlers.h"
+#include "layout.h"
+#include "number_format.h"
+#include "system_locale.h"
+
+namespace dunmere {
+namespace {
+
+// The page's side of the calls: field texts as UTF-8, handed over in memory
+// that the receiver frees.
+// clang-format off
+EM_JS(char*, PageFieldText, (int field), {
+  return allocateUTF8(Module.page.fieldText(field));
+});
+EM_JS(void, PageSetFieldText, (int field, const char* text, int size), {
+  Module.page.setFieldText(field, UTF8ToString(text, size));
+});
+EM_JS(void, PageShowAboutBox, (), { Module.page.showAboutBox(); });
+EM_JS(void, PageCloseWindow, (), { Module.page.closeWindow(); });
+EM_JS(void, PageShowFailure, (const char* message, int size), {
+  Module.page.showFailure(UTF8ToString(message, size));
+});
+EM_JS(int, PageTextHeight, (int height, int bold), {
+  return Module.page.textHeight(height, bold);
+});
+EM_JS(int, PageCaptionWidth, (int height, int bold, const char* caption), {
+  return Module.page.captionWidth(height, bold, UTF8ToString(caption));
+});
+EM_JS(int, PageFieldHeight, (int height, int bold), {
+  return Module.page.fieldHeight(height, bold);
+});
+// clang-format on
+
+class PageForm : public Form1Calls {
+ public:
+  std::string Text(EditField field) const override {
+    char* text = PageFieldText(static_cast<int>(field));
+    std::string result(text);
+    std::free(text);
+    return result;
+  }
+  void SetText(EditField field, std::string_view text) override {
+    PageSetFieldText(static_cast<int>(field), text.data(), static_cast<int>(text.size()));
+  }
+  void ShowAboutBox() override { PageShowAboutBox(); }
+  void CloseWindow() override { PageCloseWindow(); }
+  void ShowFailure(std::string_view message) override {
+    PageShowFailure(message.data(), static_cast<int>(message.size()));
+  }
+};
+
+// The page's fonts, measured by the page in the faces of the definition.
+class PageMeasure : public ScreenMeasure {
+ public:
+  // A CSS pixel is a 96th of an inch: the page is laid out for 96 pixels
+  // per inch, and the browser's zoom scales it whole.
+  int PixelsPerInch() const override { return 96; }
+  int TextHeight(const Font& font) const override { return PageTextHeight(font.height, font.bold); }
+  Size CaptionSize(const Font& font, std::string_view caption) const override {
+    const std::string text(caption);
+    return {PageCaptionWidth(font.height, font.bold, text.c_str()), TextHeight(font)};
+  }
+  int FieldHeight(const Font& font) const override {
+    return PageFieldHeight(font.height, font.bold);
+  }
+};
+
+// A JSON text, written by hand: the module stays small without a library.
+class Json {
+ public:
+  Json& Raw(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  Json& Number(long value) { return Raw(std::to_string(value)); }
+  Json& String(std::string_view value) {
+    text_ += '"';
+    for (const char c : value) {
+      if (c == '"' || c == '\\') text_ += '\\';
+      text_ += c;
+    }
+    text_ += '"';
+    return *this;
+  }
+  Json& Key(std::string_view key) {
+    if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
+    return String(key).Raw(":");
+  }
+  Json& Item() {
+    if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
+    return *this;
+  }
+  Json& Rect(const dunmere::Rect& rect) {
+    return Raw("[").Number(rect.left).Raw(",").Number(rect.top).Raw(",").Number(rect.width)
+        .Raw(",").Number(rect.height).Raw("]");
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+template <std::size_t N>
+void Names(Json& json, std::string_view key, const std::array<Control, N>& controls) {
+  json.Key(key).Raw("[");
+  for (Control control : controls) json.Item().Number(static_cast<long>(Index(control)));
+  json.Raw("]");
+}
+
+std::string description;
+std::string laidOut;
+PasteDecider paste(0, 0);
+char16_t pasteBuffer[16384];
+
+}  // namespace
+}  // namespace dunmere
+
+using namespace dunmere;
+
+extern "C" {
+
+// The window description for the page to draw, as JSON: the window, each
+// control (its name, kind, parent, text, font and colour roles, accessible
+// texts, whether it is a tab stop), the tab ring, the arrow path, the first
+// focus, the faces, the fixed texts.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
+  if (!description.empty()) return description.c_str();
+  Json json;
+  json.Raw("{").Key("window").Raw("{").Key("caption").String(kForm1Window.caption).Raw("}");
+  json.Key("controls").Raw("[");
+  for (const ControlDefinition& control : kForm1Controls) {
+    json.Item().Raw("{").Key("name").String(control.name);
+    json.Key("kind").Number(static_cast<long>(control.kind));
+    json.Key("parent").Number(control.parent ? static_cast<long>(Index(*control.parent)) : -1);
+    json.Key("text").String(control.text);
+    json.Key("font").Number(static_cast<long>(control.font));
+    json.Key("colour").Number(static_cast<long>(control.colour));
+    json.Key("accessibleName").String(Accessibility(control.id).name);
+    json.Key("description").String(Accessibility(control.id).description);
+    json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
+    json.Raw("}");
+  }
+  json.Raw("]");
+  Names(json, "tabRing", kTabRing);
+  Names(json, "arrowPath", kArrowPath);
+  json.Key("firstFocus").Number(static_cast<long>(Index(kFirstFocus)));
+  json.Key("faces").Raw("[");
+  for (const char* face : kFaces) json.Item().String(face);
+  json.Raw("]");
+  // The names of the values of the enumerations the functions take and give.
+  json.Key("kinds").Raw("{");
+  json.Key("GroupBox").Number(static_cast<long>(ControlKind::GroupBox));
+  json.Key("Label").Number(static_cast<long>(ControlKind::Label));
+  json.Key("Edit").Number(static_cast<long>(ControlKind::Edit));
+  json.Key("Button").Number(static_cast<long>(ControlKind::Button));
+  json.Raw("}").Key("keys").Raw("{");
+  const std::pair<const char*, Key> keys[] = {
+      {"Tab", Key::Tab},         {"Enter", Key::Enter},        {" ", Key::Space},
+      {"Escape", Key::Escape},   {"ArrowLeft", Key::Left},     {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},     {"PageUp", Key::PageUp},
+      {"PageDown", Key::PageDown}, {"Printable", Key::Printable}, {"Other", Key::Other}};
+  for (const auto& [name, key] : keys) json.Key(name).Number(static_cast<long>(key));
+  json.Raw("}").Key("actions").Raw("{");
+  const std::pair<const char*, KeyAction> actions[] = {
+      {"Toolkit", KeyAction::Toolkit}, {"Nothing", KeyAction::Nothing},
+      {"Press", KeyAction::Press},     {"Focus", KeyAction::Focus},
+      {"CaretBackward", KeyAction::CaretBackward}, {"CaretForward", KeyAction::CaretForward}};
+  for (const auto& [name, action] : actions) json.Key(name).Number(static_cast<long>(action));
+  json.Raw("}").Key("fields").Raw("[");
+  for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
+    json.Item().Number(static_cast<long>(Index(FieldControl(field))));
+  }
+  json.Raw("]");
+  json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
+  json.Key("tooLong").String(kFieldTooLongMessage);
+  json.Key("maxLength").Number(kMaxFieldLength);
+  json.Raw("}");
+  description = json.Text();
+  return description.c_str();
+}
+
+// The layout on the page, measured by Module.page: each control's place
+// in the window's client area, the fonts by role, the scroll range, and
+// the client area that holds them with the margins of the definition.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_layout() {
+  const Form1Layout layout = LayOut(PageMeasure());
+  Json json;
+  json.Raw("{").Key("places").Raw("[");
+  for (const ControlDefinition& control : kForm1Controls) {
+    json.Item().Rect(layout.InWindow(control.id));
+  }
+  json.Raw("]").Key("fonts").Raw("[");
+  for (const Font& font : layout.fonts) {
+    json.Item().Raw("[").Number(font.height).Raw(",").Raw(font.bold ? "true" : "false").Raw("]");
+  }
+  json.Raw("]");
+  const Size client = ClientArea(layout);
+  json.Key("client").Raw("[").Number(client.width).Raw(",").Number(client.height).Raw("]");
+  json.Raw("}");
+  laidOut = json.Text();
+  return laidOut.c_str();
+}
+
+// What a key does on a control: the action in the low byte, the control
+// the focus goes to above it.
+EMSCRIPTEN_KEEPALIVE int dunmere_on_key(int control, int key, int shift, int ctrl, int alt) {
+  const KeyResponse response = OnKey(static_cast<Control>(control),
+                                     {static_cast<Key>(key), shift != 0, ctrl != 0, alt != 0});
+  return static_cast<int>(response.action) | static_cast<int>(Index(response.target)) << 8;
+}
+
+// A click on a control: runs the handler it is bound to.
+EMSCRIPTEN_KEEPALIVE void dunmere_click(int control) {
+  PageForm form;
+  Click(static_cast<Control>(control), form);
+}
+
+// A paste, decided as its text comes: Begin, then Feed with each part
+// written to the buffer (up to its size in UTF-16 units) while it answers 1,
+// then Result: the count of the first units inserted, or −1 when refused.
+EMSCRIPTEN_KEEPALIVE char16_t* dunmere_paste_buffer() { return pasteBuffer; }
+EMSCRIPTEN_KEEPALIVE int dunmere_paste_buffer_size() { return std::size(pasteBuffer); }
+EMSCRIPTEN_KEEPALIVE void dunmere_paste_begin(int length, int selected) {
+  paste = PasteDecider(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
+}
+EMSCRIPTEN_KEEPALIVE int dunmere_paste_feed(int count) {
+  return paste.Feed(std::u16string_view(pasteBuffer, static_cast<std::size_t>(count))) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int dunmere_paste_result() {
+  return paste.Taken() ? static_cast<int>(paste.Inserted()) : -1;
+}
+
+// Whether a field shows its whole text as a tip.
+EMSCRIPTEN_KEEPALIVE int dunmere_shows_whole_text_tip(int length, int width, int room) {
+  return ShowsWholeTextTip(static_cast<std::size_t>(length), width, room) ? 1 : 0;
+}
+
+// The double-click's selection in a field of `length` characters, its end.
+EMSCRIPTEN_KEEPALIVE int dunmere_double_click_end(int length) {
+  return static_cast<int>(DoubleClickSelection(static_cast<std::size_t>(length)).end);
+}
+
+// The scroll position along one axis that shows a control that takes the focus.
+EMSCRIPTEN_KEEPALIVE int dunmere_scroll_to_show(int position, int page, int start, int end) {
+  return ScrollToShow(position, page, start, end);
+}
+
+// A control's colours on a page whose form colour and text colour are given
+// (0xRRGGBB): own background or not in bit 24, background, text.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_colours(int role, int form, int text) {
+  static std::string colours;
+  const RoleColours result =
+      ColoursOf(static_cast<ColourRole>(role),
+                {static_cast<Rgb>(form), static_cast<Rgb>(text)});
+  Json json;
+  json.Raw("[").Raw(result.ownBackground ? "true" : "false").Raw(",").Number(result.background)
+      .Raw(",").Number(result.text).Raw("]");
+  colours = json.Text();
+  return colours.c_str();
+}
+
+// The decimal separator of the browser's first language, read again.
+EMSCRIPTEN_KEEPALIVE void dunmere_load_separator() { LoadSystemNumberFormatSettings(); }
+
+}  // extern "C"

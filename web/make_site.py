@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Assembles the static site of the page: the module (script and
+WebAssembly), the page's script and style, each named by a hash of all of
+them, so that a browser or a cache never mixes two versions; the page, the
+service worker that keeps the site for use offline, the web app manifest and
+the icons.
+
+    make_site.py --module DIR --page DIR --icon-tool icon.py --art A32 A16
+                 --version V --out DIR
+"""
+import argparse
+import hashlib
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+
+ICON_SIZES = (16, 32, 48, 180, 192, 512)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--module", required=True, type=pathlib.Path)
+    parser.add_argument("--page", required=True, type=pathlib.Path)
+    parser.add_argument("--icon-tool", required=True)
+    parser.add_argument("--art", nargs=2, required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+
+    parts = {
+        "module": (args.module / "dunmere.js").read_bytes(),
+        "wasm": (args.module / "dunmere.wasm").read_bytes(),
+        "script": (args.page / "page.js").read_bytes(),
+        "style": (args.page / "dunmere.css").read_bytes(),
+    }
+    digest = hashlib.sha256()
+    for name in sorted(parts):
+        digest.update(parts[name])
+    tag = digest.hexdigest()[:12]
+    names = {
+        "module": f"dunmere.{tag}.js",
+        "wasm": f"dunmere.{tag}.wasm",
+        "script": f"page.{tag}.js",
+        "style": f"dunmere.{tag}.css",
+    }
+
+    if args.out.exists():
+        shutil.rmtree(args.out)
+    args.out.mkdir(parents=True)
+    parts["script"] = parts["script"].replace(b"@WASM@", names["wasm"].encode())
+    for name, content in parts.items():
+        (args.out / names[name]).write_bytes(content)
+
+    icons = []
+    for size in ICON_SIZES:
+        icon = f"icon-{size}.png"
+        subprocess.run([sys.executable, args.icon_tool, "png", *args.art, str(args.out / icon), str(size)],
+                       check=True)
+        icons.append(icon)
+
+    def fill(template, **values):
+        text = (args.page / template).read_text(encoding="utf-8")
+        for key, value in values.items():
+            text = text.replace(f"@{key}@", value)
+        (args.out / template).write_text(text, encoding="utf-8")
+
+    fill("index.html", MODULE=names["module"], SCRIPT=names["script"], STYLE=names["style"],
+         VERSION=args.version)
+    fill("manifest.webmanifest", VERSION=args.version)
+    files = ["./", "index.html", "manifest.webmanifest", *names.values(), *icons]
+    fill("sw.js", CACHE=f"dunmere-{args.version}-{tag}", FILES=json.dumps(files))
+
+
+if __name__ == "__main__":
+    main()

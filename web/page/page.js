@@ -1,0 +1,333 @@
+// Dunmere in the page: draws the window that the WebAssembly module
+// describes and hands its events to the module, whose rules say what each
+// one does and whose handlers run the commands. Nothing here decides a rule
+// of the window; it only draws, measures and passes on.
+"use strict";
+
+(async () => {
+  const form = document.getElementById("form");
+  const box = document.getElementById("box");
+  const tip = document.getElementById("tip");
+  const canvas = document.createElement("canvas").getContext("2d");
+  let engine;
+  let description;
+  let controls = []; // the elements that draw the controls, by the description's index
+
+  const cssFont = (height, bold) =>
+    `${bold ? "bold " : ""}${-height}px ${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
+
+  // The calls that the module makes of the page.
+  const page = {
+    textHeight(height, bold) {
+      canvas.font = cssFont(height, bold);
+      const metrics = canvas.measureText("0");
+      return Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+    },
+    captionWidth(height, bold, caption) {
+      canvas.font = cssFont(height, bold);
+      return Math.ceil(canvas.measureText(caption).width);
+    },
+    fieldHeight(height, bold) {
+      const probe = document.createElement("input");
+      probe.className = "field";
+      probe.style.font = cssFont(height, bold);
+      form.append(probe);
+      const measured = probe.offsetHeight;
+      probe.remove();
+      return measured;
+    },
+    fieldText: (field) => fieldOf(field).value,
+    setFieldText(field, text) {
+      const input = fieldOf(field);
+      input.value = text;
+      // A text wider than the field shows its beginning.
+      input.setSelectionRange(0, 0);
+      input.scrollLeft = 0;
+      updateWholeTextTip(input);
+    },
+    showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
+    closeWindow,
+    showFailure: (message) => showBox(document.title, message, "error"),
+  };
+  const fieldOf = (field) => controls[description.fields[field]];
+
+  // --- The message box: modal, centred, OK its default and its cancel. ---
+  let boxClosed = null;
+  function showBox(caption, text, kind) {
+    box.querySelector("#box-caption").textContent = caption;
+    box.querySelector("#box-text").textContent = text;
+    box.querySelector(".icon").dataset.kind = kind;
+    const returnTo = document.activeElement;
+    box.showModal();
+    box.querySelector(".ok").focus();
+    boxClosed = () => returnTo?.focus();
+  }
+  for (const button of box.querySelectorAll("button")) button.addEventListener("click", () => box.close());
+  box.addEventListener("close", () => boxClosed?.());
+  box.addEventListener("keydown", (event) => {
+    // The box's one button takes Enter and Space; Tab stays on it.
+    if (event.key === "Tab") event.preventDefault();
+  });
+
+  // --- "ciao": an installed app's window closes; a tab shows that it has ended. ---
+  function closeWindow() {
+    const ownWindow = window.opener !== null || matchMedia("(display-mode: standalone)").matches ||
+      matchMedia("(display-mode: minimal-ui)").matches;
+    if (ownWindow) window.close();
+    // A tab that the page did not open stays: the window ends, and can be opened again.
+    setTimeout(() => {
+      form.hidden = true;
+      document.getElementById("ended").hidden = false;
+      document.querySelector("#ended a").focus();
+    }, 0);
+  }
+
+  // --- The whole text of a number wider than its field. ---
+  let tipTimer = 0;
+  function wholeText(input) {
+    const style = getComputedStyle(input);
+    canvas.font = style.font;
+    const width = Math.ceil(canvas.measureText(input.value).width);
+    const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return engine._dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
+      ? input.value : "";
+  }
+  function updateWholeTextTip(input) {
+    input.dataset.wholeText = wholeText(input);
+  }
+  function showTip(input, text, seconds) {
+    if (!text) return;
+    const place = input.getBoundingClientRect();
+    tip.textContent = text;
+    tip.style.left = `${place.left + scrollX}px`;
+    tip.style.top = `${place.bottom + scrollY + 2}px`;
+    tip.hidden = false;
+    clearTimeout(tipTimer);
+    tipTimer = setTimeout(() => { tip.hidden = true; }, seconds * 1000);
+  }
+  const hideTip = () => { tip.hidden = true; };
+
+  // --- Pastes and drops: decided by the module as the text comes. ---
+  function insertByRule(input, text) {
+    const length = input.value.length;
+    const selected = input.selectionEnd - input.selectionStart;
+    engine._dunmere_paste_begin(length, selected);
+    const size = engine._dunmere_paste_buffer_size();
+    const buffer = new Uint16Array(engine.HEAPU8.buffer, engine._dunmere_paste_buffer(), size);
+    for (let start = 0; start < text.length; start += size) {
+      const part = text.slice(start, start + size);
+      for (let i = 0; i < part.length; ++i) buffer[i] = part.charCodeAt(i);
+      if (!engine._dunmere_paste_feed(part.length)) break;
+    }
+    const inserted = engine._dunmere_paste_result();
+    if (inserted < 0) {
+      showTip(input, description.tooLong, 5);
+      return;
+    }
+    input.setRangeText(text.slice(0, inserted), input.selectionStart, input.selectionEnd, "end");
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  }
+
+  // --- The keys: what the module's rule says a key does on a control. ---
+  function keystroke(event) {
+    let key = description.keys[event.key];
+    if (key === undefined) key = event.key.length === 1 ? description.keys.Printable : description.keys.Other;
+    return engine._dunmere_on_key(event.currentTarget.dataset.index, key, event.shiftKey,
+                                  event.ctrlKey, event.altKey);
+  }
+  function onKey(event) {
+    const response = keystroke(event);
+    const action = response & 0xFF, target = response >> 8;
+    const actions = description.actions;
+    if (action === actions.Toolkit) return;
+    event.preventDefault();
+    const input = event.currentTarget;
+    switch (action) {
+      case actions.Press:
+        input.click();
+        break;
+      case actions.Focus:
+        focusControl(target, true);
+        break;
+      case actions.CaretBackward:
+      case actions.CaretForward: {
+        const step = action === actions.CaretForward ? 1 : -1;
+        const caret = Math.max(0, Math.min(input.value.length,
+          (input.selectionDirection === "backward" ? input.selectionStart : input.selectionEnd) + step));
+        if (event.shiftKey) {
+          const anchor = input.selectionDirection === "backward" ? input.selectionEnd : input.selectionStart;
+          input.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+                                  caret < anchor ? "backward" : "forward");
+        } else {
+          input.setSelectionRange(caret, caret);
+        }
+        break;
+      }
+      default: // Nothing
+        break;
+    }
+  }
+
+  // Moves the focus to a control; a field reached by a key has its whole text selected.
+  function focusControl(index, byKey) {
+    const element = controls[index];
+    element.focus();
+    if (byKey && element.tagName === "INPUT") element.select();
+  }
+
+  // --- The window. ---
+  function build() {
+    description = JSON.parse(engine.UTF8ToString(engine._dunmere_description()));
+    const kinds = description.kinds;
+    controls = description.controls.map((control, index) => {
+      let element;
+      switch (control.kind) {
+        case kinds.GroupBox: {
+          element = document.createElement("fieldset");
+          const legend = document.createElement("legend");
+          legend.textContent = control.text;
+          element.append(legend);
+          element.tabIndex = -1; // reached by the arrow keys only
+          break;
+        }
+        case kinds.Label:
+          element = document.createElement("span");
+          element.textContent = control.text;
+          element.setAttribute("aria-hidden", "true"); // the fields say their units
+          break;
+        case kinds.Edit:
+          element = document.createElement("input");
+          element.type = "text";
+          element.value = control.text;
+          element.className = "field";
+          element.autocomplete = "off";
+          element.spellcheck = false;
+          element.setAttribute("autocapitalize", "off");
+          element.setAttribute("aria-label", control.accessibleName);
+          element.setAttribute("aria-description", control.description);
+          break;
+        default:
+          element = document.createElement("button");
+          element.type = "button";
+          element.textContent = control.text;
+          element.setAttribute("aria-description", control.description);
+          element.addEventListener("click", () => engine._dunmere_click(index));
+          break;
+      }
+      element.dataset.index = index;
+      element.dataset.name = control.name;
+      element.classList.add(`colour-${control.colour}`);
+      if (control.kind !== kinds.Label) element.addEventListener("keydown", onKey);
+      if (control.kind === kinds.Edit) wireField(element);
+      return element;
+    });
+    // In the order a reader goes along them, the tab ring's with the group
+    // boxes between; where they stand is their places' (the group boxes
+    // lie below the rest, dunmere.css).
+    for (const index of description.arrowPath) form.append(controls[index]);
+    description.controls.forEach((control, index) => {
+      if (control.kind === kinds.Label) form.append(controls[index]);
+    });
+    layOut();
+    paintColours();
+  }
+
+  function wireField(input) {
+    input.addEventListener("paste", (event) => {
+      event.preventDefault();
+      insertByRule(input, event.clipboardData.getData("text/plain"));
+    });
+    input.addEventListener("drop", (event) => {
+      event.preventDefault();
+      input.focus();
+      insertByRule(input, event.dataTransfer.getData("text/plain"));
+    });
+    // Typing that would make the text too long is refused, and the field says so.
+    let before = input.value;
+    input.addEventListener("beforeinput", (event) => {
+      before = input.value;
+      if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
+      const selected = input.selectionEnd - input.selectionStart;
+      if (input.value.length - selected + event.data.length > description.maxLength) {
+        event.preventDefault();
+        showTip(input, description.tooLong, 5);
+      }
+    });
+    input.addEventListener("input", () => {
+      // What no event announced (an input method's text) is held to the same bound.
+      if (input.value.length > description.maxLength) {
+        input.value = before;
+        showTip(input, description.tooLong, 5);
+      }
+      updateWholeTextTip(input);
+    });
+    input.addEventListener("dblclick", (event) => {
+      event.preventDefault();
+      input.setSelectionRange(0, engine._dunmere_double_click_end(input.value.length));
+    });
+    input.addEventListener("mouseenter", () => showTip(input, input.dataset.wholeText, 8));
+    input.addEventListener("mouseleave", hideTip);
+    input.addEventListener("focus", () => showTip(input, input.dataset.wholeText, 5));
+    input.addEventListener("blur", hideTip);
+  }
+
+  function layOut() {
+    const layout = JSON.parse(engine.UTF8ToString(engine._dunmere_layout()));
+    const [width, height] = layout.client;
+    form.style.width = `${width}px`;
+    form.style.height = `${height}px`;
+    form.style.font = cssFont(...layout.fonts[0]);
+    description.controls.forEach((control, index) => {
+      const element = controls[index];
+      const [left, top, w, h] = layout.places[index];
+      Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
+      if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
+    });
+    for (const input of form.querySelectorAll("input")) updateWholeTextTip(input);
+    fitToScreen(width, height);
+  }
+
+  // On a screen narrower than the window, the window is scaled to fit.
+  function fitToScreen(width, height) {
+    const room = document.documentElement.clientWidth - 16;
+    const scale = Math.min(1, room / width);
+    form.style.transform = scale < 1 ? `scale(${scale})` : "";
+    form.style.marginBottom = `${(scale - 1) * height}px`;
+  }
+
+  // The colours of each role, from the desktop's colours as the browser gives them.
+  function paintColours() {
+    const rgb = (css) => {
+      const probe = document.createElement("span");
+      probe.style.color = css;
+      document.body.append(probe);
+      const [r, g, b] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+      probe.remove();
+      return (r << 16) | (g << 8) | b;
+    };
+    const hex = (colour) => `#${colour.toString(16).padStart(6, "0")}`;
+    const formColour = rgb("ButtonFace"), textColour = rgb("ButtonText");
+    const roles = new Set(description.controls.map((control) => control.colour));
+    for (const role of roles) {
+      const [own, background, text] = JSON.parse(engine.UTF8ToString(engine._dunmere_colours(role, formColour, textColour)));
+      if (!own) continue;
+      for (const element of form.querySelectorAll(`.colour-${role}`)) {
+        element.style.backgroundColor = hex(background);
+        element.style.color = hex(text);
+      }
+    }
+  }
+
+  engine = await Dunmere({ page, locateFile: () => "@WASM@" });
+  engine._dunmere_load_separator();
+  addEventListener("languagechange", () => engine._dunmere_load_separator());
+  build();
+  addEventListener("resize", () => fitToScreen(parseFloat(form.style.width), parseFloat(form.style.height)));
+  matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
+  // At the start the first focus has its text selected, so that typing replaces it.
+  focusControl(description.firstFocus, true);
+  form.dataset.ready = "true";
+  if ("serviceWorker" in navigator && isSecureContext) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+})();
