@@ -3,11 +3,13 @@
 # needs when they are missing), builds it, then runs the program or the tests.
 #
 #   ./dev.sh run       build and start the program
+#   ./dev.sh run web   build the page and serve it on 127.0.0.1 (PORT, 8080)
 #   ./dev.sh test      build and run the whole test suite through ctest
 #   ./dev.sh test STAGE...   only these stages of it: asan fuzz no-int128
-#                      aarch64 s390x i686 windows release
+#                      aarch64 s390x i686 windows web release
 #   ./dev.sh package   build and make the Debian package, checked by lintian,
-#                      and the Windows installer and portable zip
+#                      the Windows installer and portable zip, and the page's
+#                      static site as a zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,12 +28,13 @@ packages=(
 # Stages that are skipped, with a line that says so, where these are missing:
 # fuzzing (clang), the engine on other processors and the programs on
 # Windows (cross compilers, their emulators, the C library's locale
-# sources), the Windows installer (NSIS), and the command-line benchmark's
-# peer (GNU units).
+# sources), the Windows installer (NSIS), the command-line benchmark's
+# peer (GNU units), and the page (emscripten, node with npm, chromium).
 optional_packages=(
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
   qemu-user-static wine wine64 locales units nsis
+  emscripten nodejs chromium
 )
 
 # apt-get as root: directly, or through sudo with the environment it needs.
@@ -99,6 +102,17 @@ build() {
 
 jobs=$(nproc)
 
+# The page is built where emscripten is installed; emcc finds its own node
+# modules there also under a node that is not Debian's.
+web_tools_missing() {
+  local tool
+  for tool in emcc node; do command -v "$tool" >/dev/null || { echo "$tool"; return; }; done
+}
+build_web() {
+  NODE_PATH=/usr/share/nodejs build build-web -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-emscripten.cmake \
+    -DDUNMERE_BUILD_BENCH=OFF "$@"
+}
+
 # run_ctest DIR [CTEST OPTION...]: a build's suite, then a line that names the
 # tests it skipped, so that no stage ends green with a skip unsaid.
 run_ctest() {
@@ -148,6 +162,12 @@ cross_test() {
 case "${1:-}" in
   run)
     install_missing
+    if [[ ${2:-} == web ]]; then
+      missing=$(web_tools_missing)
+      [[ -z $missing ]] || { echo "dev.sh: the page needs $missing (Debian's emscripten and nodejs)" >&2; exit 1; }
+      build_web -DBUILD_TESTING=OFF
+      exec node web/serve.mjs build-web/web/site "${PORT:-8080}"
+    fi
     build build
     if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
       exec build/bin/dunmere
@@ -159,7 +179,7 @@ case "${1:-}" in
   test)
     shift
     stages=("$@")
-    ((${#stages[@]} > 0)) || stages=(asan fuzz no-int128 aarch64 s390x i686 windows release)
+    ((${#stages[@]} > 0)) || stages=(asan fuzz no-int128 aarch64 s390x i686 windows web release)
     install_missing
     for stage in "${stages[@]}"; do
       case $stage in
@@ -187,13 +207,26 @@ case "${1:-}" in
         s390x) cross_test s390x-linux-gnu s390x-linux-gnu-g++ qemu-s390x-static ;;
         i686) cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static ;;
         windows) cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine ;;
+        web)
+          missing=$(web_tools_missing)
+          [[ -n $missing || -x /usr/bin/chromium ]] || missing=chromium
+          command -v npm >/dev/null || missing=${missing:-npm}
+          if [[ -n $missing ]]; then
+            echo "== Skipped: the page ($missing is not installed)"
+          else
+            echo "== The page: the engine in WebAssembly under node, the page in chromium"
+            (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+            build_web
+            NODE_PATH=/usr/share/nodejs run_ctest build-web
+          fi
+          ;;
         release)
           echo "== The whole suite"
           build build
           run_ctest build
           ;;
         *)
-          echo "dev.sh: unknown stage $stage (asan fuzz no-int128 aarch64 s390x i686 windows release)" >&2
+          echo "dev.sh: unknown stage $stage (asan fuzz no-int128 aarch64 s390x i686 windows web release)" >&2
           exit 2
           ;;
       esac
@@ -214,9 +247,17 @@ case "${1:-}" in
     else
       echo "Not made: the Windows installer and zip (x86_64-w64-mingw32-g++-posix is not installed)"
     fi
+    # The page, as a static site for any web server.
+    missing=$(web_tools_missing)
+    if [[ -z $missing ]]; then
+      build_web -DBUILD_TESTING=OFF >/dev/null
+      ls "$PWD"/build-web/dunmere-*-web.zip
+    else
+      echo "Not made: the page's zip ($missing is not installed)"
+    fi
     ;;
   *)
-    echo "usage: $0 run|test [STAGE...]|package" >&2
+    echo "usage: $0 run [web]|test [STAGE...]|package" >&2
     exit 2
     ;;
 esac

@@ -92,6 +92,13 @@ class Json {
   Json& String(std::string_view value) {
     text_ += '"';
     for (const char c : value) {
+      if (static_cast<unsigned char>(c) < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        text_ += "\\u00";
+        text_ += kHex[c >> 4];
+        text_ += kHex[c & 15];
+        continue;
+      }
       if (c == '"' || c == '\\') text_ += '\\';
       text_ += c;
     }

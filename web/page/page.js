@@ -64,6 +64,10 @@
   }
   for (const button of box.querySelectorAll("button")) button.addEventListener("click", () => box.close());
   box.addEventListener("close", () => boxClosed?.());
+  // A click beside its button leaves the focus on it, so that Enter still closes the box.
+  box.addEventListener("mousedown", (event) => {
+    if (!event.target.closest("button")) event.preventDefault();
+  });
   box.addEventListener("keydown", (event) => {
     // The box's one button takes Enter and Space; Tab stays on it.
     if (event.key === "Tab") event.preventDefault();

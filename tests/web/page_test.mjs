@@ -1,0 +1,294 @@
+// The page in Debian's chromium, driven with real keys, clicks and taps
+// (playwright-core), served from 127.0.0.1 as any web server would serve
+// the site:
+//   node --test tests/web/page_test.mjs
+// with DUNMERE_SITE (the site's folder), DUNMERE_LAYOUT (the command that
+// prints the window's layout: the tab ring and the arrow path) and
+// DUNMERE_GOLDEN (the conversions the native converter gives).
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { after, before, describe, test } from "node:test";
+
+import { chromium } from "playwright-core";
+
+import { serve } from "../../web/serve.mjs";
+
+const site = process.env.DUNMERE_SITE;
+const patience = 1000 * Number(process.env.DUNMERE_TEST_PATIENCE || 120);
+const layoutLines = execFileSync("sh", ["-c", process.env.DUNMERE_LAYOUT], { encoding: "utf8" })
+  .split("\n");
+const listed = (key) => layoutLines.find((line) => line.startsWith(`${key} `)).split(" ").slice(1);
+const golden = readFileSync(process.env.DUNMERE_GOLDEN, "utf8").trim().split("\n")
+  .map((line) => line.split("\t"));
+
+const field = (name) => `[data-name="${name}"]`;
+const ready = "#form[data-ready]";
+const focused = (page) => page.evaluate(() => document.activeElement?.dataset.name ?? document.activeElement?.className);
+
+let server;
+let origin;
+let browser;
+const problems = []; // console errors and warnings, failed requests, requests elsewhere
+
+// A new context (its own storage, service worker and clipboard) with the
+// page loaded and ready; every message it logs is watched.
+async function openPage(options = {}) {
+  const context = await browser.newContext({ locale: "en-US", ...options });
+  context.setDefaultTimeout(patience);
+  const page = await context.newPage();
+  watch(page);
+  await page.goto(origin);
+  await page.waitForSelector(ready);
+  return { context, page };
+}
+
+function watch(page) {
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") problems.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => problems.push(`uncaught: ${error.message}`));
+  page.on("request", (request) => {
+    if (new URL(request.url()).origin !== origin) problems.push(`request elsewhere: ${request.url()}`);
+  });
+}
+
+// Replaces a field's text with typed keys, as a user does.
+async function typeInto(page, name, text) {
+  await page.focus(field(name));
+  await page.keyboard.press("Control+A");
+  await page.keyboard.type(text);
+}
+
+before(async () => {
+  server = await serve(site);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe("the window in the page", () => {
+  test("converts as the native converter does, in both directions, by mouse and by keys", async () => {
+    const { context, page } = await openPage();
+    const rows = golden.filter(([, separator]) => separator === ".");
+    // Every 80th row: short and long texts, signs, exponents, false input.
+    const sample = rows.filter((_, i) => i % 80 === 0);
+    assert.ok(sample.some(([mode]) => mode === "mm2mil") && sample.some(([mode]) => mode === "mil2mm"));
+    for (const [mode, , input, expected] of sample) {
+      const [from, to, button] = mode === "mm2mil" ? ["Edit1", "Edit2", "Button1"] : ["Edit3", "Edit4", "Button3"];
+      await typeInto(page, from, input);
+      if (mode === "mm2mil") {
+        await page.click(field(button));
+      } else {
+        await page.focus(field(button));
+        await page.keyboard.press("Enter");
+      }
+      assert.equal(await page.inputValue(field(to)), expected, `${mode} ${input}`);
+    }
+    await context.close();
+  });
+
+  test("a comma where the browser's language writes one, and the new separator when the language changes", async () => {
+    const { context, page } = await openPage({ locale: "de-DE" });
+    const cases = [["Edit1", "Button1", "Edit2", "0,1", "3,93700787401575"],
+                   ["Edit3", "Button3", "Edit4", "1,5", "0,0381"],
+                   ["Edit1", "Button1", "Edit2", "0.1", "false input"]];
+    for (const [from, button, to, input, expected] of cases) {
+      await typeInto(page, from, input);
+      await page.click(field(button));
+      assert.equal(await page.inputValue(field(to)), expected, input);
+    }
+    // Chromium fires languagechange when its settings change; a test
+    // changes the language through the DevTools protocol, which changes
+    // navigator.language but fires nothing, so it fires the event itself.
+    const devTools = await context.newCDPSession(page);
+    await devTools.send("Emulation.setUserAgentOverride", {
+      userAgent: await page.evaluate(() => navigator.userAgent), acceptLanguage: "en-GB" });
+    await page.evaluate(() => dispatchEvent(new Event("languagechange")));
+    await typeInto(page, "Edit3", "1.5");
+    await page.click(field("Button3"));
+    assert.equal(await page.inputValue(field("Edit4")), "0.0381");
+    await context.close();
+  });
+
+  test("the tab ring, the arrow path and the first focus with its text selected", async () => {
+    const { context, page } = await openPage();
+    const ring = listed("tab");
+    assert.equal(await focused(page), ring[0]);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd,
+                                                document.activeElement.value.length]).then(([s, e, n]) => s === 0 && e === n && n > 0), true);
+    for (const name of [...ring.slice(1), ring[0]]) {
+      await page.keyboard.press("Tab");
+      assert.equal(await focused(page), name, "Tab");
+    }
+    for (const name of [...ring].reverse()) {
+      await page.keyboard.press("Shift+Tab");
+      assert.equal(await focused(page), name, "Shift+Tab");
+    }
+    // The arrows walk the path from a button, group boxes included, up to
+    // a field, where they move the caret instead.
+    const path = listed("arrows");
+    let at = path.indexOf("Button1");
+    await page.focus(field("Button1"));
+    do {
+      await page.keyboard.press("ArrowRight");
+      at = (at + 1) % path.length;
+      assert.equal(await focused(page), path[at], "Right");
+    } while (!path[at].startsWith("Edit"));
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await focused(page), path[at], "Right in a field");
+    await page.focus(field("Button1"));
+    await page.keyboard.press("ArrowLeft");
+    assert.equal(await focused(page), path[path.indexOf("Button1") - 1], "Left");
+    // In a field, Up and Down move the caret and leave the focus.
+    await typeInto(page, "Edit3", "12");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(page), "Edit3");
+    await context.close();
+  });
+
+  test("the about box: modal, closed by OK, Enter, Escape and its close box", async () => {
+    const { context, page } = await openPage();
+    for (const close of ["Enter", "Escape", "click OK", "click close"]) {
+      await page.click(field("Button2"));
+      const box = page.locator("#box");
+      assert.equal(await box.evaluate((dialog) => dialog.open), true);
+      assert.match(await box.innerText(), /Small tool for PCB calculation/);
+      // The window takes no input meanwhile.
+      await page.keyboard.type("9");
+      await page.mouse.click(5, 5);
+      assert.equal(await page.inputValue(field("Edit1")), "1");
+      if (close === "click OK") await page.click("#box .ok");
+      else if (close === "click close") await page.click("#box .close");
+      else await page.keyboard.press(close);
+      assert.equal(await box.evaluate((dialog) => dialog.open), false, close);
+      assert.equal(await focused(page), "Button2", `the focus returns after ${close}`);
+    }
+    await context.close();
+  });
+
+  test("ciao: a window the page opened closes; a tab says that Dunmere is closed", async () => {
+    const { context, page } = await openPage();
+    const [own] = await Promise.all([context.waitForEvent("page"), page.evaluate((url) => { window.open(url, "_blank", "popup"); }, origin)]);
+    watch(own);
+    await own.waitForSelector(ready);
+    await Promise.all([own.waitForEvent("close"), own.click(field("Button4"))]);
+    await page.click(field("Button4"));
+    await page.waitForSelector("#ended:not([hidden])");
+    assert.equal(await page.isHidden("#form"), true);
+    await page.click("#ended a");
+    await page.waitForSelector(ready);
+    await context.close();
+  });
+
+  test("pastes: a line end at the end dropped, a text over the limit refused whole with a tip", async () => {
+    const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
+    const paste = async (text) => {
+      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await page.click(field("Edit1"));
+      await page.keyboard.press("Control+A");
+      await page.keyboard.press("Control+V");
+    };
+    await paste("25.4\r\n");
+    assert.equal(await page.inputValue(field("Edit1")), "25.4");
+    await paste("7".repeat(32767));
+    assert.equal((await page.inputValue(field("Edit1"))).length, 32767);
+    await typeInto(page, "Edit1", "2");
+    await paste("8".repeat(32768));
+    assert.equal(await page.inputValue(field("Edit1")), "2");
+    assert.equal(await page.isVisible("#tip"), true);
+    assert.match(await page.innerText("#tip"), /at most 32767 characters/);
+    // Typing into a full field is refused too.
+    await paste("7".repeat(32767));
+    await page.keyboard.press("End");
+    await page.keyboard.type("1");
+    assert.equal((await page.inputValue(field("Edit1"))).length, 32767);
+    await context.close();
+  });
+
+  test("a number wider than its field shows whole on hovering and focusing; a double-click selects it all", async () => {
+    const { context, page } = await openPage();
+    await typeInto(page, "Edit1", "-10");
+    await page.click(field("Button1"));
+    const shown = await page.inputValue(field("Edit2"));
+    assert.equal(shown, "-393.700787401575");
+    await page.hover(field("Edit2"));
+    await page.waitForSelector("#tip:not([hidden])");
+    assert.equal(await page.innerText("#tip"), shown);
+    await page.mouse.move(1, 1);
+    await page.waitForSelector("#tip[hidden]", { state: "attached" });
+    await page.focus(field("Edit1"));
+    await page.keyboard.press("Tab");
+    await page.waitForSelector("#tip:not([hidden])");
+    assert.equal(await page.innerText("#tip"), shown);
+    // A short number shows whole in its field: no tip.
+    await typeInto(page, "Edit3", "10");
+    await page.mouse.move(1, 1);
+    await page.hover(field("Edit3"));
+    assert.equal(await page.isHidden("#tip"), true);
+    await typeInto(page, "Edit3", "-1.5E-3 x");
+    await page.dblclick(field("Edit3"), { position: { x: 10, y: 10 } });
+    assert.deepEqual(await page.$eval(field("Edit3"), (input) => [input.selectionStart, input.selectionEnd]), [0, 9]);
+    await context.close();
+  });
+
+  test("on a phone's 360-pixel screen: the whole window without sideways scrolling, worked by touch", async () => {
+    const { context, page } = await openPage({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "scrolls sideways");
+    const box = await page.locator(field("Button4")).boundingBox();
+    assert.ok(box.x + box.width <= 360, "ciao is off the screen");
+    await page.tap(field("Edit1"));
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("2.54");
+    await page.tap(field("Button1"));
+    assert.equal(await page.inputValue(field("Edit2")), "100");
+    await context.close();
+  });
+
+  test("works offline once visited, and loads nothing from elsewhere", async () => {
+    const { context, page } = await openPage();
+    assert.equal(await page.title(), "Dunmere");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The files are kept once the page is controlled by the service worker.
+    await page.reload();
+    await page.waitForSelector(ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    server.close();
+    server.closeAllConnections();
+    try {
+      await page.reload();
+      await page.waitForSelector(ready);
+      await typeInto(page, "Edit1", "25.4");
+      await page.click(field("Button1"));
+      assert.equal(await page.inputValue(field("Edit2")), "1000");
+    } finally {
+      const port = Number(new URL(origin).port);
+      server = await serve(site, port);
+    }
+    await context.close();
+  });
+
+  test("passes the accessibility check", async () => {
+    const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+    // The check's script is put into the page from outside its own files,
+    // which its Content-Security-Policy forbids, so this context sets it aside.
+    const { context, page } = await openPage({ bypassCSP: true });
+    await page.addScriptTag({ content: axe });
+    for (const state of ["window", "about box"]) {
+      if (state === "about box") await page.click(field("Button2"));
+      const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
+      const violations = results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
+      assert.deepEqual(violations, [], state);
+    }
+    await context.close();
+  });
+});
+
+test("no page logged an error or a warning, or asked anything of another origin", () => {
+  assert.deepEqual(problems, []);
+});
