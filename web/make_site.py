@@ -67,7 +67,7 @@ def main():
         (args.out / template).write_text(text, encoding="utf-8")
 
     fill("index.html", MODULE=names["module"], SCRIPT=names["script"], STYLE=names["style"],
-         VERSION=args.version)
+         WASM=names["wasm"], VERSION=args.version)
     fill("manifest.webmanifest", VERSION=args.version)
     files = ["./", "index.html", "manifest.webmanifest", *names.values(), *icons]
     fill("sw.js", CACHE=f"dunmere-{args.version}-{tag}", FILES=json.dumps(files))

@@ -1,0 +1,158 @@
+// The page against the smallest pages that do the same, in Debian's
+// chromium (playwright-core from tests/web, npm ci there first):
+//   - its weight: HTML, CSS, script and WebAssembly, gzipped;
+//   - the load until it converts, against a page with one input field, each
+//     in a fresh context (nothing kept) and on reload (the page's files kept
+//     by its service worker, the peer's by the HTTP cache): medians of
+//     alternating loads;
+//   - a keystroke in a full field, against a bare input field holding the
+//     same text: from the key's arrival until every handler of it has run
+//     and the field is laid out again.
+//
+//   node bench/web/page_bench.mjs SITE [LOADS]
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+
+import { serve } from "../../web/serve.mjs";
+
+const require = createRequire(new URL("../../tests/web/package.json", import.meta.url));
+const { chromium } = require("playwright-core");
+
+const [site, loadsArgument = "15"] = process.argv.slice(2);
+if (!site) {
+  console.error("usage: node bench/web/page_bench.mjs SITE [LOADS]");
+  process.exit(2);
+}
+const loads = Number(loadsArgument);
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+// --- Weight ---
+const parts = readdirSync(site).filter((name) => /\.(html|css|js|wasm)$/.test(name) && name !== "sw.js");
+const weight = parts.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
+console.log(`weight: ${(weight / 1024).toFixed(1)} KB gzipped (${parts.join(", ")}); goal at most 40 KB`);
+
+// --- The peer: one input field; it is ready, as ours is, when its field is. ---
+const peerSite = mkdtempSync(join(tmpdir(), "dunmere-peer-"));
+writeFileSync(join(peerSite, "index.html"), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Peer</title></head>
+<body><input id="field" aria-label="field" value="1"><script src="peer.js"></script></body></html>`);
+writeFileSync(join(peerSite, "peer.js"), `const field = document.getElementById("field");
+field.focus();
+field.select();
+field.dataset.ready = "true";`);
+
+const ours = await serve(site);
+const peer = await serve(peerSite);
+const address = (server) => `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
+
+// When the ready mark appears, measured from the start of the navigation.
+const watchReady = () => {
+  new MutationObserver((_, observer) => {
+    if (document.querySelector("[data-ready]")) {
+      window.readyAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-ready"] });
+};
+
+async function loadTimes(url) {
+  const context = await browser.newContext();
+  await context.addInitScript(watchReady);
+  const page = await context.newPage();
+  const readyAt = async () => {
+    await page.waitForFunction(() => window.readyAt !== undefined);
+    return page.evaluate(() => window.readyAt);
+  };
+  await page.goto(url);
+  const fresh = await readyAt();
+  // Ours is kept by its service worker once it controls the page.
+  if (url === address(ours)) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await readyAt();
+  }
+  await page.reload();
+  const reload = await readyAt();
+  await context.close();
+  return { fresh, reload };
+}
+
+// Before any is timed: both pages do their work, and ours converts.
+{
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(address(ours));
+  await page.waitForSelector("#form[data-ready]");
+  await page.click('[data-name="Button1"]');
+  const shown = await page.inputValue('[data-name="Edit2"]');
+  if (shown !== "39.3700787401575") throw new Error(`the page shows ${shown} for 1 mm`);
+  await context.close();
+}
+
+const times = { ours: { fresh: [], reload: [] }, peer: { fresh: [], reload: [] } };
+for (let i = 0; i < loads; ++i) {
+  for (const [name, server] of i % 2 ? [["peer", peer], ["ours", ours]] : [["ours", ours], ["peer", peer]]) {
+    const { fresh, reload } = await loadTimes(address(server));
+    times[name].fresh.push(fresh);
+    times[name].reload.push(reload);
+  }
+}
+for (const kind of ["fresh", "reload"]) {
+  const a = median(times.ours[kind]), b = median(times.peer[kind]);
+  console.log(`load until ready, ${kind === "fresh" ? "in a fresh context" : "on reload"}: ${a.toFixed(1)} ms against ${b.toFixed(1)} ms, ${(a / b).toFixed(2)} x; goal at most 1.3 x`);
+}
+
+// --- A keystroke in a full field ---
+// Times in the page: from the key's first listener (capturing, on the
+// window) until after the last (bubbling, on the document), with the field
+// laid out again; the key is a digit typed at the end, then taken back.
+async function keystrokeTimes(url, selector) {
+  const context = await browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector("[data-ready]");
+  await page.focus(selector);
+  await page.evaluate(() => navigator.clipboard.writeText("1".repeat(32766)));
+  await page.keyboard.press("Control+A");
+  await page.keyboard.press("Control+V");
+  const length = await page.$eval(selector, (input) => input.value.length);
+  if (length !== 32766) throw new Error(`the field holds ${length} characters, not 32766`);
+  await page.evaluate((s) => {
+    const input = document.querySelector(s);
+    window.keyTimes = [];
+    let start = 0;
+    addEventListener("keydown", () => { start = performance.now(); }, { capture: true });
+    document.addEventListener("input", () => {
+      void input.scrollWidth; // the field laid out again
+      window.keyTimes.push(performance.now() - start);
+    });
+  }, selector);
+  await page.keyboard.press("End");
+  for (let i = 0; i < 200; ++i) {
+    await page.keyboard.press("2");
+    await page.keyboard.press("Backspace");
+  }
+  const result = await page.evaluate(() => window.keyTimes);
+  const value = await page.$eval(selector, (input) => input.value.length);
+  await context.close();
+  if (result.length !== 400 || value !== 32766) throw new Error(`${result.length} keys answered, ${value} characters left`);
+  return result;
+}
+const oursKeys = [], peerKeys = [];
+for (let i = 0; i < 3; ++i) {
+  oursKeys.push(...await keystrokeTimes(address(ours), '[data-name="Edit1"]'));
+  peerKeys.push(...await keystrokeTimes(address(peer), "#field"));
+}
+{
+  const a = median(oursKeys), b = median(peerKeys);
+  console.log(`a keystroke in a full field: ${(a * 1000).toFixed(0)} us against ${(b * 1000).toFixed(0)} us, ${(a / b).toFixed(2)} x; goal at most 1.2 x`);
+}
+
+await browser.close();
+ours.close();
+peer.close();
+rmSync(peerSite, { recursive: true });
