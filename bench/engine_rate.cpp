@@ -44,7 +44,8 @@ std::uint64_t Digest(Convert convert) {
       char out[32];
       const std::size_t size = convert(mmToMil, text, out);
       out[size] = '\n';
-      for (std::size_t i = 0; i <= size; ++i) hash = (hash ^ static_cast<unsigned char>(out[i])) * 1099511628211u;
+      for (std::size_t i = 0; i <= size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(out[i])) * 1099511628211u;
     }
   }
   return hash;

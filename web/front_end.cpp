@@ -6,9 +6,10 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <utility>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "about_text.h"
 #include "colours.h"
@@ -113,9 +114,13 @@ class Json {
     if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
     return *this;
   }
+  Json& Numbers(std::initializer_list<long> values) {
+    Raw("[");
+    for (const long value : values) Item().Number(value);
+    return Raw("]");
+  }
   Json& Rect(const dunmere::Rect& rect) {
-    return Raw("[").Number(rect.left).Raw(",").Number(rect.top).Raw(",").Number(rect.width)
-        .Raw(",").Number(rect.height).Raw("]");
+    return Numbers({rect.left, rect.top, rect.width, rect.height});
   }
   const std::string& Text() const { return text_; }
 
@@ -178,16 +183,18 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("Button").Number(static_cast<long>(ControlKind::Button));
   json.Raw("}").Key("keys").Raw("{");
   const std::pair<const char*, Key> keys[] = {
-      {"Tab", Key::Tab},         {"Enter", Key::Enter},        {" ", Key::Space},
-      {"Escape", Key::Escape},   {"ArrowLeft", Key::Left},     {"ArrowRight", Key::Right},
-      {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},     {"PageUp", Key::PageUp},
+      {"Tab", Key::Tab},           {"Enter", Key::Enter},         {" ", Key::Space},
+      {"Escape", Key::Escape},     {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},      {"PageUp", Key::PageUp},
       {"PageDown", Key::PageDown}, {"Printable", Key::Printable}, {"Other", Key::Other}};
   for (const auto& [name, key] : keys) json.Key(name).Number(static_cast<long>(key));
   json.Raw("}").Key("actions").Raw("{");
-  const std::pair<const char*, KeyAction> actions[] = {
-      {"Toolkit", KeyAction::Toolkit}, {"Nothing", KeyAction::Nothing},
-      {"Press", KeyAction::Press},     {"Focus", KeyAction::Focus},
-      {"CaretBackward", KeyAction::CaretBackward}, {"CaretForward", KeyAction::CaretForward}};
+  const std::pair<const char*, KeyAction> actions[] = {{"Toolkit", KeyAction::Toolkit},
+                                                       {"Nothing", KeyAction::Nothing},
+                                                       {"Press", KeyAction::Press},
+                                                       {"Focus", KeyAction::Focus},
+                                                       {"CaretBackward", KeyAction::CaretBackward},
+                                                       {"CaretForward", KeyAction::CaretForward}};
   for (const auto& [name, action] : actions) json.Key(name).Number(static_cast<long>(action));
   json.Raw("}").Key("fields").Raw("[");
   for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
@@ -218,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_layout() {
   }
   json.Raw("]");
   const Size client = ClientArea(layout);
-  json.Key("client").Raw("[").Number(client.width).Raw(",").Number(client.height).Raw("]");
+  json.Key("client").Numbers({client.width, client.height});
   json.Raw("}");
   laidOut = json.Text();
   return laidOut.c_str();
@@ -273,11 +280,11 @@ EMSCRIPTEN_KEEPALIVE int dunmere_scroll_to_show(int position, int page, int star
 EMSCRIPTEN_KEEPALIVE const char* dunmere_colours(int role, int form, int text) {
   static std::string colours;
   const RoleColours result =
-      ColoursOf(static_cast<ColourRole>(role),
-                {static_cast<Rgb>(form), static_cast<Rgb>(text)});
+      ColoursOf(static_cast<ColourRole>(role), {static_cast<Rgb>(form), static_cast<Rgb>(text)});
+  // The page reads the flag as a number: 0 or 1.
   Json json;
-  json.Raw("[").Raw(result.ownBackground ? "true" : "false").Raw(",").Number(result.background)
-      .Raw(",").Number(result.text).Raw("]");
+  json.Numbers({result.ownBackground ? 1 : 0, static_cast<long>(result.background),
+                static_cast<long>(result.text)});
   colours = json.Text();
   return colours.c_str();
 }

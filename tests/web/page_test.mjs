@@ -116,6 +116,17 @@ describe("the window in the page", () => {
     await context.close();
   });
 
+  test("the output fields sky-blue, in a light and a dark colour scheme", async () => {
+    for (const colorScheme of ["light", "dark"]) {
+      const { context, page } = await openPage({ colorScheme });
+      const background = (name) => page.$eval(field(name), (element) => getComputedStyle(element).backgroundColor);
+      assert.equal(await background("Edit2"), "rgb(166, 202, 240)", colorScheme);
+      assert.equal(await background("Edit4"), "rgb(166, 202, 240)", colorScheme);
+      assert.notEqual(await background("Edit1"), "rgb(166, 202, 240)", colorScheme);
+      await context.close();
+    }
+  });
+
   test("the tab ring, the arrow path and the first focus with its text selected", async () => {
     const { context, page } = await openPage();
     const ring = listed("tab");
