@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "commands.h"
+#include "convert_into.h"
 #include "inputs.h"
 #include "plain_64_bit_conversion.h"
 #include "x87_pipeline.h"
@@ -25,10 +26,7 @@ using Peer = char* (*)(const std::string& text, char* buffer);
 
 template <bool mmToMil>
 char* OursInto(const std::string& text, char* buffer) {
-  NumberText result;
-  if (!TryConvertText(mmToMil ? kMmToMil : kMilToMm, text, '.', result)) return buffer;
-  std::memcpy(buffer, result.View().data(), result.View().size());
-  return buffer + result.View().size();
+  return buffer + bench::ConvertInto(mmToMil, text, buffer);
 }
 
 // Same work must give the same texts: a peer that differs is not timed. A

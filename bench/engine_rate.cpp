@@ -13,11 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "convert_into.h"
 #include "median.h"
 #include "plain_64_bit_conversion.h"
 #include "typed_texts.h"
@@ -26,15 +25,7 @@ namespace {
 
 using Convert = std::size_t (*)(bool mmToMil, std::string_view text, char* out);
 
-std::size_t Ours(bool mmToMil, std::string_view text, char* out) {
-  dunmere::NumberText result;
-  if (!dunmere::TryConvertText(mmToMil ? dunmere::kMmToMil : dunmere::kMilToMm, text, '.',
-                               result)) {
-    return 0;
-  }
-  std::memcpy(out, result.View().data(), result.View().size());
-  return result.View().size();
-}
+constexpr Convert Ours = dunmere::bench::ConvertInto;
 
 // FNV-1a over the texts shown, each ended by a line feed.
 std::uint64_t Digest(Convert convert) {

@@ -3,20 +3,12 @@
 // benchmark program.
 #include "plain_64_bit_conversion.h"
 
-#include <cstring>
-
-#include "commands.h"
+#include "convert_into.h"
 
 namespace plain64 {
 
 std::size_t ConvertText(bool mmToMil, std::string_view text, char* out) {
-  dunmere::NumberText result;
-  if (!dunmere::TryConvertText(mmToMil ? dunmere::kMmToMil : dunmere::kMilToMm, text, '.',
-                               result)) {
-    return 0;
-  }
-  std::memcpy(out, result.View().data(), result.View().size());
-  return result.View().size();
+  return dunmere::bench::ConvertInto(mmToMil, text, out);
 }
 
 }  // namespace plain64
