@@ -34,11 +34,12 @@ const parts = readdirSync(site).filter((name) => /\.(html|css|js|wasm)$/.test(na
 const weight = parts.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
 console.log(`weight: ${(weight / 1024).toFixed(1)} KB gzipped (${parts.join(", ")}); goal at most 40 KB`);
 
-// --- The peer: one input field; it is ready, as ours is, when its field is. ---
+// --- The peer: one input field at its best (no spelling checked, as in
+// ours); it is ready, as ours is, when its field is. ---
 const peerSite = mkdtempSync(join(tmpdir(), "dunmere-peer-"));
 writeFileSync(join(peerSite, "index.html"), `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Peer</title></head>
-<body><input id="field" aria-label="field" value="1"><script src="peer.js"></script></body></html>`);
+<body><input id="field" aria-label="field" value="1" autocomplete="off" spellcheck="false"><script src="peer.js"></script></body></html>`);
 writeFileSync(join(peerSite, "peer.js"), `const field = document.getElementById("field");
 field.focus();
 field.select();
@@ -110,11 +111,18 @@ for (const kind of ["fresh", "reload"]) {
 // Times in the page: from the key's first listener (capturing, on the
 // window) until after the last (bubbling, on the document), with the field
 // laid out again; the key is a digit typed at the end, then taken back.
-async function keystrokeTimes(url, selector) {
+// The peer's field takes the font and the size of ours, so that both lay
+// out the same text alike.
+async function keystrokeTimes(url, selector, look) {
   const context = await browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForSelector("[data-ready]");
+  if (look) {
+    await page.$eval(selector, (input, [font, width, height]) => {
+      Object.assign(input.style, { font, width, height, boxSizing: "border-box" });
+    }, look);
+  }
   await page.focus(selector);
   await page.evaluate(() => navigator.clipboard.writeText("1".repeat(32766)));
   await page.keyboard.press("Control+A");
@@ -142,10 +150,22 @@ async function keystrokeTimes(url, selector) {
   if (result.length !== 400 || value !== 32766) throw new Error(`${result.length} keys answered, ${value} characters left`);
   return result;
 }
+const look = await (async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(address(ours));
+  await page.waitForSelector("#form[data-ready]");
+  const result = await page.$eval('[data-name="Edit1"]', (input) => {
+    const style = getComputedStyle(input);
+    return [style.font, style.width, style.height];
+  });
+  await context.close();
+  return result;
+})();
 const oursKeys = [], peerKeys = [];
 for (let i = 0; i < 3; ++i) {
   oursKeys.push(...await keystrokeTimes(address(ours), '[data-name="Edit1"]'));
-  peerKeys.push(...await keystrokeTimes(address(peer), "#field"));
+  peerKeys.push(...await keystrokeTimes(address(peer), "#field", look));
 }
 {
   const a = median(oursKeys), b = median(peerKeys);

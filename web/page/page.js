@@ -112,10 +112,10 @@
   const hideTip = () => { tip.hidden = true; };
 
   // --- Pastes and drops: decided by the module as the text comes. ---
-  function insertByRule(input, text) {
-    const length = input.value.length;
-    const selected = input.selectionEnd - input.selectionStart;
-    engine._dunmere_paste_begin(length, selected);
+  // How many of the first UTF-16 units of `text` the field takes in place
+  // of its selection, or -1 where it refuses the text whole.
+  function decideInsertion(input, text) {
+    engine._dunmere_paste_begin(input.value.length, input.selectionEnd - input.selectionStart);
     const size = engine._dunmere_paste_buffer_size();
     const buffer = new Uint16Array(engine.HEAPU8.buffer, engine._dunmere_paste_buffer(), size);
     for (let start = 0; start < text.length; start += size) {
@@ -123,7 +123,10 @@
       for (let i = 0; i < part.length; ++i) buffer[i] = part.charCodeAt(i);
       if (!engine._dunmere_paste_feed(part.length)) break;
     }
-    const inserted = engine._dunmere_paste_result();
+    return engine._dunmere_paste_result();
+  }
+  function insertByRule(input, text) {
+    const inserted = decideInsertion(input, text);
     if (inserted < 0) {
       showTip(input, description.tooLong, 5);
       return;
@@ -251,8 +254,8 @@
     input.addEventListener("beforeinput", (event) => {
       before = input.value;
       if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
-      const selected = input.selectionEnd - input.selectionStart;
-      if (input.value.length - selected + event.data.length > description.maxLength) {
+      // Typed text is taken by the browser, as typed, where the field takes it whole.
+      if (decideInsertion(input, event.data) !== event.data.length) {
         event.preventDefault();
         showTip(input, description.tooLong, 5);
       }
