@@ -29,10 +29,10 @@ def main():
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
+    # The module's script and the page's go as one file: one request, one compile.
     parts = {
-        "module": (args.module / "dunmere.js").read_bytes(),
+        "script": (args.module / "dunmere.js").read_bytes() + b"\n" + (args.page / "page.js").read_bytes(),
         "wasm": (args.module / "dunmere.wasm").read_bytes(),
-        "script": (args.page / "page.js").read_bytes(),
         "style": (args.page / "dunmere.css").read_bytes(),
     }
     digest = hashlib.sha256()
@@ -40,9 +40,8 @@ def main():
         digest.update(parts[name])
     tag = digest.hexdigest()[:12]
     names = {
-        "module": f"dunmere.{tag}.js",
+        "script": f"dunmere.{tag}.js",
         "wasm": f"dunmere.{tag}.wasm",
-        "script": f"page.{tag}.js",
         "style": f"dunmere.{tag}.css",
     }
 
@@ -66,7 +65,7 @@ def main():
             text = text.replace(f"@{key}@", value)
         (args.out / template).write_text(text, encoding="utf-8")
 
-    fill("index.html", MODULE=names["module"], SCRIPT=names["script"], STYLE=names["style"],
+    fill("index.html", SCRIPT=names["script"], STYLE=names["style"],
          WASM=names["wasm"], VERSION=args.version)
     fill("manifest.webmanifest", VERSION=args.version)
     files = ["./", "index.html", "manifest.webmanifest", *names.values(), *icons]

@@ -16,6 +16,7 @@
   const cssFont = (height, bold) =>
     `${bold ? "bold " : ""}${-height}px ${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
 
+  const fieldHeights = {};
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
@@ -28,13 +29,17 @@
       return Math.ceil(canvas.measureText(caption).width);
     },
     fieldHeight(height, bold) {
-      const probe = document.createElement("input");
-      probe.className = "field";
-      probe.style.font = cssFont(height, bold);
-      form.append(probe);
-      const measured = probe.offsetHeight;
-      probe.remove();
-      return measured;
+      // Measured once a font: each measure lays the page out.
+      const font = cssFont(height, bold);
+      if (!(font in fieldHeights)) {
+        const probe = document.createElement("input");
+        probe.className = "field";
+        probe.style.font = font;
+        form.append(probe);
+        fieldHeights[font] = probe.offsetHeight;
+        probe.remove();
+      }
+      return fieldHeights[font];
     },
     fieldText: (field) => fieldOf(field).value,
     setFieldText(field, text) {
@@ -325,7 +330,15 @@
     }
   }
 
-  engine = await Dunmere({ page, locateFile: () => "@WASM@" });
+  const compiling = Dunmere({ page, locateFile: () => "@WASM@" });
+  // The browser's number formats load on their first use, which takes as
+  // long as compiling the module: begun here, the two go on together.
+  try {
+    new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  } catch {
+    // The module reads the separator itself and falls back to the full stop.
+  }
+  engine = await compiling;
   engine._dunmere_load_separator();
   addEventListener("languagechange", () => engine._dunmere_load_separator());
   build();
