@@ -120,7 +120,7 @@ class Inputs {
     return Sign() + product + "E" + std::to_string(exponent);
   }
   std::string RandomDouble() {
-    const double value = BitCast<double>(rng_() & ~(std::uint64_t{0x7FF} << 52 & rng_()));
+    const double value = dunmere::BitCast<double>(rng_() & ~(std::uint64_t{0x7FF} << 52 & rng_()));
     if (!std::isfinite(value)) return "0";
     char text[40];
     std::snprintf(text, sizeof text, Uniform(0, 1) ? "%.17g" : "%.15g", value);
