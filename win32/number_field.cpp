@@ -55,7 +55,7 @@ std::size_t Selected(HWND edit) {
 void StartPaste(HWND edit) {
   if (GetPropW(edit, kPasteReading) != nullptr) return;  // one at a time
   auto paste = std::make_unique<Paste>(
-      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit)});
+      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit), false, {}});
   SetPropW(edit, kPasteReading, edit);
   if (HANDLE thread = CreateThread(nullptr, 0, ReadClipboard, paste.get(), 0, nullptr)) {
     paste.release();
