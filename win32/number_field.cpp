@@ -68,9 +68,8 @@ void StartPaste(HWND edit) {
 // Inserts what was read over the selection, or says why it was not taken.
 void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& events) {
   RemovePropW(edit, kPasteReading);
-  if (paste->refused ||
-      !PasteFits(static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit),
-                 paste->text.size())) {
+  if (paste->refused || !PasteFits(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                                   Selected(edit), paste->text.size())) {
     events.PasteRefused(edit);
     return;
   }
