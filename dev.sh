@@ -104,9 +104,10 @@ jobs=$(nproc)
 
 # The page is built where emscripten is installed; emcc finds its own node
 # modules there also under a node that is not Debian's.
-web_tools_missing() {
+# first_missing TOOL...: the first of the tools that is not installed.
+first_missing() {
   local tool
-  for tool in emcc node; do command -v "$tool" >/dev/null || { echo "$tool"; return; }; done
+  for tool in "$@"; do command -v "$tool" >/dev/null || { echo "$tool"; return; }; done
 }
 build_web() {
   NODE_PATH=/usr/share/nodejs build build-web -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-emscripten.cmake \
@@ -163,7 +164,7 @@ case "${1:-}" in
   run)
     install_missing
     if [[ ${2:-} == web ]]; then
-      missing=$(web_tools_missing)
+      missing=$(first_missing emcc node)
       [[ -z $missing ]] || { echo "dev.sh: the page needs $missing (Debian's emscripten and nodejs)" >&2; exit 1; }
       build_web -DBUILD_TESTING=OFF
       exec node web/serve.mjs build-web/web/site "${PORT:-8080}"
@@ -208,9 +209,7 @@ case "${1:-}" in
         i686) cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static ;;
         windows) cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine ;;
         web)
-          missing=$(web_tools_missing)
-          [[ -n $missing || -x /usr/bin/chromium ]] || missing=chromium
-          command -v npm >/dev/null || missing=${missing:-npm}
+          missing=$(first_missing emcc node npm chromium)
           if [[ -n $missing ]]; then
             echo "== Skipped: the page ($missing is not installed)"
           else
@@ -248,7 +247,7 @@ case "${1:-}" in
       echo "Not made: the Windows installer and zip (x86_64-w64-mingw32-g++-posix is not installed)"
     fi
     # The page, as a static site for any web server.
-    missing=$(web_tools_missing)
+    missing=$(first_missing emcc node)
     if [[ -z $missing ]]; then
       build_web -DBUILD_TESTING=OFF >/dev/null
       ls "$PWD"/build-web/dunmere-*-web.zip

@@ -106,10 +106,8 @@ class Json {
     text_ += '"';
     return *this;
   }
-  Json& Key(std::string_view key) {
-    if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
-    return String(key).Raw(":");
-  }
+  Json& Key(std::string_view key) { return Item().String(key).Raw(":"); }
+  // A comma before the next member or element, unless it is the first.
   Json& Item() {
     if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
     return *this;
@@ -147,29 +145,25 @@ using namespace dunmere;
 
 extern "C" {
 
-// The window description for the page to draw, as JSON: the window, each
-// control (its name, kind, parent, text, font and colour roles, accessible
-// texts, whether it is a tab stop), the tab ring, the arrow path, the first
-// focus, the faces, the fixed texts.
+// The window description for the page to draw, as JSON: each control (its
+// name, kind, text, font and colour roles, accessible texts), the arrow
+// path (the order the page puts them in), the first focus, the faces, the
+// fixed texts. Tab and the other keys go through dunmere_on_key.
 EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   if (!description.empty()) return description.c_str();
   Json json;
-  json.Raw("{").Key("window").Raw("{").Key("caption").String(kForm1Window.caption).Raw("}");
-  json.Key("controls").Raw("[");
+  json.Raw("{").Key("controls").Raw("[");
   for (const ControlDefinition& control : kForm1Controls) {
     json.Item().Raw("{").Key("name").String(control.name);
     json.Key("kind").Number(static_cast<long>(control.kind));
-    json.Key("parent").Number(control.parent ? static_cast<long>(Index(*control.parent)) : -1);
     json.Key("text").String(control.text);
     json.Key("font").Number(static_cast<long>(control.font));
     json.Key("colour").Number(static_cast<long>(control.colour));
     json.Key("accessibleName").String(Accessibility(control.id).name);
     json.Key("description").String(Accessibility(control.id).description);
-    json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
     json.Raw("}");
   }
   json.Raw("]");
-  Names(json, "tabRing", kTabRing);
   Names(json, "arrowPath", kArrowPath);
   json.Key("firstFocus").Number(static_cast<long>(Index(kFirstFocus)));
   json.Key("faces").Raw("[");
@@ -268,11 +262,6 @@ EMSCRIPTEN_KEEPALIVE int dunmere_shows_whole_text_tip(int length, int width, int
 // The double-click's selection in a field of `length` characters, its end.
 EMSCRIPTEN_KEEPALIVE int dunmere_double_click_end(int length) {
   return static_cast<int>(DoubleClickSelection(static_cast<std::size_t>(length)).end);
-}
-
-// The scroll position along one axis that shows a control that takes the focus.
-EMSCRIPTEN_KEEPALIVE int dunmere_scroll_to_show(int position, int page, int start, int end) {
-  return ScrollToShow(position, page, start, end);
 }
 
 // A control's colours on a page whose form colour and text colour are given

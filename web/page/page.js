@@ -48,7 +48,6 @@
       // A text wider than the field shows its beginning.
       input.setSelectionRange(0, 0);
       input.scrollLeft = 0;
-      updateWholeTextTip(input);
     },
     showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
     closeWindow,
@@ -91,7 +90,7 @@
     }, 0);
   }
 
-  // --- The whole text of a number wider than its field. ---
+  // --- The whole text of a number wider than its field, as the tip shows it. ---
   let tipTimer = 0;
   function wholeText(input) {
     const style = getComputedStyle(input);
@@ -100,9 +99,6 @@
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     return engine._dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
       ? input.value : "";
-  }
-  function updateWholeTextTip(input) {
-    input.dataset.wholeText = wholeText(input);
   }
   function showTip(input, text, seconds) {
     if (!text) return;
@@ -254,10 +250,11 @@
       input.focus();
       insertByRule(input, event.dataTransfer.getData("text/plain"));
     });
-    // Typing that would make the text too long is refused, and the field says so.
-    let before = input.value;
+    // Typing that would make the text too long is refused, and the field
+    // says so. The browser holds what no event announces (an input
+    // method's text) to the same bound.
+    input.maxLength = description.maxLength;
     input.addEventListener("beforeinput", (event) => {
-      before = input.value;
       if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
       // Typed text is taken by the browser, as typed, where the field takes it whole.
       if (decideInsertion(input, event.data) !== event.data.length) {
@@ -265,21 +262,13 @@
         showTip(input, description.tooLong, 5);
       }
     });
-    input.addEventListener("input", () => {
-      // What no event announced (an input method's text) is held to the same bound.
-      if (input.value.length > description.maxLength) {
-        input.value = before;
-        showTip(input, description.tooLong, 5);
-      }
-      updateWholeTextTip(input);
-    });
     input.addEventListener("dblclick", (event) => {
       event.preventDefault();
       input.setSelectionRange(0, engine._dunmere_double_click_end(input.value.length));
     });
-    input.addEventListener("mouseenter", () => showTip(input, input.dataset.wholeText, 8));
+    input.addEventListener("mouseenter", () => showTip(input, wholeText(input), 8));
     input.addEventListener("mouseleave", hideTip);
-    input.addEventListener("focus", () => showTip(input, input.dataset.wholeText, 5));
+    input.addEventListener("focus", () => showTip(input, wholeText(input), 5));
     input.addEventListener("blur", hideTip);
   }
 
@@ -295,7 +284,6 @@
       Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
       if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
     });
-    for (const input of form.querySelectorAll("input")) updateWholeTextTip(input);
     fitToScreen(width, height);
   }
 
