@@ -4,7 +4,6 @@
 
 #include "field_rules.h"
 #include "number_field.h"
-#include "screen_measure.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
@@ -31,11 +30,8 @@ std::wstring WholeTextTip(HWND edit) {
   // A text too long for a tip is not measured.
   if (length > kLongestWholeTextTip) return {};
   std::wstring text = WindowText(edit);
-  RECT room{};
-  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-  const int width = GdiScreenMeasure().TextSize(font, text).cx;
-  return ShowsWholeTextTip(length, width, room.right - room.left) ? text : std::wstring();
+  const TextInField measure = MeasureInField(edit, text);
+  return ShowsWholeTextTip(length, measure.width, measure.room) ? text : std::wstring();
 }
 
 HWND FieldTips::MakeTooltip() const {
@@ -45,7 +41,7 @@ HWND FieldTips::MakeTooltip() const {
 }
 
 void FieldTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPARAM wParam,
-                                 LPARAM lParam) {
+                             LPARAM lParam) {
   if (pointerTip_ != nullptr) return;  // it follows the pointer from here on
   pointerTip_ = MakeTooltip();
   for (HWND each : fields) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "field_rules.h"
+#include "screen_measure.h"
 
 namespace dunmere {
 namespace {
@@ -78,6 +79,43 @@ void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& eve
   }
 }
 
+// Whether `message` may change an edit control's text.
+bool MayChangeText(UINT message) {
+  switch (message) {
+    case WM_CHAR:
+    case WM_KEYDOWN:  // Delete
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A text that fits the field is shown from its beginning. Wine's edit
+// control keeps its sideways scroll when a long text gives way to a short
+// one (select all of a long number, type 5123: the "5" stays scrolled off
+// to the left), so that the field would show another number than the one
+// it holds.
+void ShowFromBeginningWhenItFits(HWND edit) {
+  // Of a field of one line, the first character shown.
+  if (SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0) return;
+  const TextInField measure = MeasureInField(edit, WindowText(edit));
+  if (!FitsInField(measure.width, measure.room)) return;
+  // The control scrolls no further than shows the caret: to the beginning
+  // for a caret there, then not at all for the caret back in its place.
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
 LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR events) {
   switch (message) {
@@ -109,7 +147,9 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     default:
       break;
   }
-  return DefSubclassProc(edit, message, wParam, lParam);
+  const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+  if (MayChangeText(message)) ShowFromBeginningWhenItFits(edit);
+  return result;
 }
 
 }  // namespace
@@ -124,6 +164,13 @@ std::wstring WindowText(HWND control) {
   text.resize(static_cast<std::size_t>(
       GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+TextInField MeasureInField(HWND edit, std::wstring_view text) {
+  RECT room{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  return {GdiScreenMeasure().TextSize(font, text).cx, room.right - room.left};
 }
 
 }  // namespace dunmere

@@ -1,11 +1,12 @@
 // An edit control that holds a number, with the fields' rules on top of
 // its own: pastes by the paste rule, a double-click selecting the whole
-// text.
+// text, a text that fits shown from its beginning.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace dunmere {
 
@@ -24,5 +25,11 @@ void MakeNumberField(HWND edit, NumberFieldEvents* events);
 
 // A control's whole text.
 std::wstring WindowText(HWND control);
+
+// How wide `text` is in `edit`'s font, and the room that the control gives a text.
+struct TextInField {
+  int width, room;
+};
+TextInField MeasureInField(HWND edit, std::wstring_view text);
 
 }  // namespace dunmere

@@ -34,11 +34,15 @@ static_assert(NamesTheLongestText(kFieldTooLongMessage), "the tip must name the 
 // repeated.
 inline constexpr std::size_t kLongestWholeTextTip = 64;
 
+// Whether a text `width` pixels wide fits a field with room for `room`. A
+// text that fits is shown from its beginning, whatever was shown before it.
+constexpr bool FitsInField(int width, int room) { return width <= room; }
+
 // Whether a field shows its whole text as a tip, on hovering and on taking
 // the focus: a text of `length` characters that is `width` pixels wide in a
 // field with room for `room`.
 constexpr bool ShowsWholeTextTip(std::size_t length, int width, int room) {
-  return length <= kLongestWholeTextTip && width > room;
+  return length <= kLongestWholeTextTip && !FitsInField(width, room);
 }
 
 // A field holds one number: a double-click selects all of it, not the

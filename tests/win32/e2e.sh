@@ -233,6 +233,29 @@ xdotool type --delay 40 '2.54'
 keys Tab Tab Return
 expect texts "$(texts 2.54 100 100 2.54)"
 
+# A field shows the number it holds: a short number typed over one just
+# longer than the field (wine's edit control kept it scrolled by one
+# character) shows from its beginning.
+click Edit1
+keys ctrl+a
+digits=
+until [[ $(probe firstshown Edit1) -gt 0 ]]; do
+  ((${#digits} < 40)) || fail "Edit1 shows 40 digits whole"
+  xdotool type 7
+  digits+=7
+  expect texts "$(texts "$digits" 100 100 2.54)"
+done
+keys Tab
+click Edit1
+keys ctrl+a
+xdotool type --delay 40 '5123'
+expect texts "$(texts 5123 100 100 2.54)"
+expect "firstshown Edit1" 0
+keys ctrl+a
+xdotool type --delay 40 '2.54'
+keys Tab Tab
+expect focus Button1
+
 # The about box: modal, centred, the fixed text; Escape closes it and the
 # focus is back on "about".
 keys Right Right

@@ -3,8 +3,9 @@
 # puts both programs, the Start-menu shortcut, the uninstaller and the
 # entry of Apps & Features in place, and the installed program converts; a
 # silent uninstall takes all of it away again. Over a running Dunmere, both
-# close it first (Setup with a window asks), and both fail with status 2,
-# leaving everything as it was, when its program file stays in use. Run it
+# close it first (with a window, they ask), and both fail with status 2,
+# leaving everything as it was, when its program file or the converter's
+# stays in use. Run it
 # under tools/with-xvfb.sh with WINEPREFIX set:
 #   tests/win32/install_test.sh SETUP.exe PROBE.exe
 set -euo pipefail
@@ -60,7 +61,40 @@ held() {
   wine "$probe_exe" hold "$(winepath -w "$dir/dunmere.exe")" >"$work/held" & pids+=($!)
   wait_until "the program file to be held" grep -qs held "$work/held"
 }
-free() { kill "${pids[@]}" 2>/dev/null || true; wait "${pids[@]}" 2>/dev/null || true; pids=(); }
+# Runs the installed converter as a script would, reading a pipe, and waits
+# for its first answer: its program file is in use until its input ends.
+converter_running() {
+  rm -f "$work/in" "$work/out"
+  mkfifo "$work/in"
+  wine "$dir/dunmere-convert.exe" --decimal-separator . mm2mil <"$work/in" >"$work/out" & pids+=($!)
+  exec 3>"$work/in"
+  echo 25.4 >&3
+  wait_until "the installed converter to answer" grep -qs 1000 "$work/out"
+}
+free() {
+  exec 3>&-  # the converter's input ends
+  kill "${pids[@]}" 2>/dev/null || true
+  wait "${pids[@]}" 2>/dev/null || true
+  pids=()
+}
+# What is installed: the files with their contents, the shortcut with its
+# time, the entry in Apps & Features.
+installed() {
+  (cd "$dir" && sha256sum -- *)
+  stat -c '%n %y' "$menu/Dunmere.lnk"
+  wine reg query "$key" 2>/dev/null | tr -d '\r' | sort
+}
+# Marks what is installed as another version's, so that a run that changes
+# any part of it shows.
+make_stale() {
+  for file in dunmere.exe dunmere-convert.exe uninstall.exe; do echo stale >>"$dir/$file"; done
+  touch -d '2001-01-01 00:00' "$menu/Dunmere.lnk"
+  wine reg add "$key" /v DisplayVersion /d 0.0.1 /f >/dev/null 2>&1
+}
+unchanged() {
+  [[ $(installed) == "$1" ]] || fail "$2 changed what is installed:
+$(diff <(echo "$1") <(installed))"
+}
 
 # Over a running Dunmere the silent install closes it and replaces it.
 echo stale >>"$dir/dunmere.exe"
@@ -107,6 +141,64 @@ wine "$dir/uninstall.exe" /S "_?=$location" 2>/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "the uninstall over a file in use ended with $status"
 [[ -f $dir/dunmere.exe && -f $menu/Dunmere.lnk && -n $(value DisplayName) ]] ||
   fail "a failed uninstall took away part of Dunmere"
+free
+
+# With the converter running, Setup and the uninstaller, silent or with a
+# window, fail with status 2 and say why, before they change anything.
+make_stale
+converter_running
+before=$(installed)
+status=0
+said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
+  fail "Setup over a running converter: status $status, '$said'"
+unchanged "$before" "the silent Setup over a running converter"
+status=0
+said=$(wine "$dir/uninstall.exe" /S "_?=$location" 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
+  fail "the uninstaller over a running converter: status $status, '$said'"
+unchanged "$before" "the silent uninstaller over a running converter"
+wine "$setup" & setup_pid=$!
+pids+=("$setup_pid")
+wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
+xdotool key --clearmodifiers Return  # Next
+wait_until "Setup's page of the folder" setup_shows "Choose Install Location" || exit 1
+xdotool key --clearmodifiers Return  # Install
+wait_until "Setup to say that the converter is in use" setup_shows "dunmere-convert.exe is in use" || exit 1
+xdotool key --clearmodifiers Return  # OK
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 2 ]] || fail "Setup with a window over a running converter ended with $status"
+unchanged "$before" "Setup with a window over a running converter"
+wine "$dir/uninstall.exe" "_?=$location" & setup_pid=$!
+pids+=("$setup_pid")
+wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
+xdotool key --clearmodifiers Return  # Uninstall
+wait_until "the uninstaller to say that the converter is in use" setup_shows "dunmere-convert.exe is in use" || exit 1
+xdotool key --clearmodifiers Return  # OK
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 2 ]] || fail "the uninstaller with a window over a running converter ended with $status"
+unchanged "$before" "the uninstaller with a window over a running converter"
+free
+
+# The uninstaller with a window asks, in its own name, before it closes
+# Dunmere; Cancel leaves everything.
+running
+before=$(installed)
+wine "$dir/uninstall.exe" "_?=$location" & setup_pid=$!
+pids+=("$setup_pid")
+wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
+xdotool key --clearmodifiers Return  # Uninstall
+wait_until "the uninstaller to ask before it closes Dunmere" \
+  setup_shows "Dunmere is running. The uninstaller closes it to go on." || exit 1
+xdotool key --clearmodifiers Escape  # Cancel
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 2 ]] || fail "the uninstaller cancelled over a running Dunmere ended with $status"
+shows window || fail "Dunmere was closed though the user said no"
+unchanged "$before" "the uninstaller cancelled over a running Dunmere"
+probe close
 free
 
 # Over a running Dunmere it closes it and takes everything away.

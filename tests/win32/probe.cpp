@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
     // image shrunk shows shades).
     HMODULE program = LoadLibraryExW(dunmere::Widen(argv[2]).c_str(), nullptr,
                                      LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
-    const auto icon = static_cast<HICON>(
-        LoadImageW(program, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), 0));
+    const auto icon = static_cast<HICON>(LoadImageW(program, L"MAINICON", IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON),
+                                                    GetSystemMetrics(SM_CYSMICON), 0));
     if (icon == nullptr) return Fail("no small icon");
     ICONINFO info{};
     if (icon == nullptr) return Fail("no small icon");
@@ -144,8 +144,12 @@ int main(int argc, char** argv) {
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
         const DWORD pixel = colours[static_cast<std::size_t>(y * size + x)];
-        const bool transparent = (pixel >> 24) == 0 && (mask[static_cast<std::size_t>(y * size + x)] & 0xFFFFFF) != 0;
-        std::putchar(transparent ? '.' : (pixel & 0xFFFFFF) == 0 ? '#' : (pixel & 0xFFFFFF) == 0x80 ? 'b' : '?');
+        const bool transparent =
+            (pixel >> 24) == 0 && (mask[static_cast<std::size_t>(y * size + x)] & 0xFFFFFF) != 0;
+        std::putchar(transparent                  ? '.'
+                     : (pixel & 0xFFFFFF) == 0    ? '#'
+                     : (pixel & 0xFFFFFF) == 0x80 ? 'b'
+                                                  : '?');
       }
       std::putchar('\n');
     }
@@ -237,7 +241,9 @@ int main(int argc, char** argv) {
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
     GetClientRect(main, &client);
     IntersectRect(&common, &rect, &client);
-    std::printf("%s\n", EqualRect(&common, &rect) ? "whole" : IsRectEmpty(&common) ? "hidden" : "cut");
+    std::printf("%s\n", EqualRect(&common, &rect) ? "whole"
+                        : IsRectEmpty(&common)    ? "hidden"
+                                                  : "cut");
   } else if (command == "contrast" && argc == 3) {
     // How legible a control's caption is on the screen: the contrast of its
     // background (its commonest colour) and the colour farthest from it, in
@@ -265,7 +271,8 @@ int main(int argc, char** argv) {
     const auto rgb = [](COLORREF c) {
       return dunmere::Rgb{GetRValue(c)} << 16 | dunmere::Rgb{GetGValue(c)} << 8 | GetBValue(c);
     };
-    const auto background = std::ranges::max_element(counts, {}, [](const auto& c) { return c.second; });
+    const auto background =
+        std::ranges::max_element(counts, {}, [](const auto& c) { return c.second; });
     double farthest = 1;
     for (const auto& [colour, count] : counts) {
       farthest = std::max(farthest, dunmere::ContrastRatio(rgb(colour), rgb(background->first)));
@@ -332,6 +339,10 @@ int main(int argc, char** argv) {
     // Where a field's selection starts and ends.
     const auto range = static_cast<DWORD>(SendMessageW(Control(main, argv[2]), EM_GETSEL, 0, 0));
     std::printf("%u %u\n", LOWORD(range), HIWORD(range));
+  } else if (command == "firstshown" && argc == 3) {
+    // The first character that a field shows, its text scrolled sideways.
+    std::printf("%d\n", static_cast<int>(
+                            SendMessageW(Control(main, argv[2]), EM_GETFIRSTVISIBLELINE, 0, 0)));
   } else if (command == "clipboard") {
     // How many characters of text the clipboard holds, as Windows programs
     // see it: what comes from X reaches them in wine's time.

@@ -13,6 +13,7 @@ RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "Sections.nsh"
 !include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Dunmere"
@@ -29,37 +30,84 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "CompanyName" "Dunmere"
 VIAddVersionKey "LegalCopyright" "Dunmere"
 
-; Says why Setup cannot go on, in a box or, when silent, on standard error
-; (for the script that runs it), and ends it with status 2.
+; Says why Setup (or the uninstaller) cannot go on, in a box or, when
+; silent, on standard error (for the script that runs it), and ends it with
+; status 2. The message reaches WriteFile as a register's value, never
+; inside the call's own text, where a quote in it would end the call early.
 !macro FAIL_WITH MESSAGE
-  MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
+  StrCpy $R7 "${MESSAGE}"
+  MessageBox MB_OK|MB_ICONSTOP $R7 /SD IDOK
   ${If} ${Silent}
-    StrLen $R8 "${MESSAGE}$\r$\n"
+    StrCpy $R7 "$R7$\r$\n"
+    ; Counted as WriteFile gets it: in the ANSI code page, as m passes it.
+    System::Call 'kernel32::lstrlenA(m R7) i .R8'
     System::Call 'kernel32::GetStdHandle(i -12) p .R9'
-    System::Call 'kernel32::WriteFile(p R9, m "${MESSAGE}$\r$\n", i R8, *i 0, p 0)'
+    System::Call 'kernel32::WriteFile(p R9, m R7, i R8, *i 0, p 0)'
   ${EndIf}
   SetErrorLevel 2
   Quit
 !macroend
 
-; A running Dunmere keeps its program file in use, so that it can be neither
-; replaced nor removed: it is closed first (when Setup runs with a window,
-; once the user agrees), through its application window (class
+; Fails the run unless FILE in the installation folder is free within 5 s
+; (${UN}WaitFree): a program that has just ended lets go of its file a
+; moment later.
+!macro REQUIRE_FREE UN FILE AGAIN
+  StrCpy $1 25
+  Push "$INSTDIR\${FILE}"
+  Call ${UN}WaitFree
+  Pop $0
+  ${If} $0 == 0
+    !insertmacro FAIL_WITH "$INSTDIR\${FILE} is in use, so that it cannot be changed: close the program that uses it, then ${AGAIN}."
+  ${EndIf}
+!macroend
+
+; Setup and the uninstaller change nothing until every file that they will
+; replace or remove is free: a file that a running program holds (its own
+; program file, or one opened without sharing) can be neither, and a run
+; that stopped half-way would leave two versions mixed, or a shortcut to a
+; program that is gone. A running Dunmere is closed first (when the run has
+; a window, once the user agrees), through its application window (class
 ; TApplication, titled after the program file, dunmere.exe), as "Close" on
-; its taskbar entry closes it. Setup ends with status 2 when it still runs.
-!macro CLOSE_RUNNING_DUNMERE UN
+; its taskbar entry closes it. A file still in use ends the run with status
+; 2, having changed nothing.
+;   WHO: who closes Dunmere, in the question; AGAIN: what the user does next
+!macro FILES_FREE_BEFORE_CHANGE UN WHO AGAIN
+; Waits up to $1 × 0.2 s for the file named on the stack to be free: absent,
+; or open to writing. Leaves 1 on the stack when it is, else 0.
+Function ${UN}WaitFree
+  Exch $0
+  ${Do}
+    ${IfNot} ${FileExists} $0
+      StrCpy $0 1
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileOpen $2 $0 a
+    ${IfNot} ${Errors}
+      FileClose $2
+      StrCpy $0 1
+      ${Break}
+    ${EndIf}
+    ${If} $1 <= 0
+      StrCpy $0 0
+      ${Break}
+    ${EndIf}
+    Sleep 200
+    IntOp $1 $1 - 1
+  ${Loop}
+  Exch $0
+FunctionEnd
+
 Function ${UN}CloseRunningDunmere
-  ${IfNot} ${FileExists} "$INSTDIR\dunmere.exe"
+  StrCpy $1 0
+  Push "$INSTDIR\dunmere.exe"
+  Call ${UN}WaitFree
+  Pop $0
+  ${If} $0 == 1
     Return
   ${EndIf}
-  ClearErrors
-  FileOpen $0 "$INSTDIR\dunmere.exe" a
-  ${IfNot} ${Errors}
-    FileClose $0
-    Return
-  ${EndIf}
-  MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "Dunmere is running. Setup closes it to go on." /SD IDOK IDOK close
-  ; The user said no: Setup ends, and changes nothing.
+  MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "Dunmere is running. ${WHO} closes it to go on." /SD IDOK IDOK close
+  ; The user said no: the run ends, and changes nothing.
   SetErrorLevel 2
   Quit
   close:
@@ -69,22 +117,30 @@ Function ${UN}CloseRunningDunmere
     FindWindow $0 "TApplication" "dunmere" "" $0
   ${Loop}
   ; It ends at once; the system lets go of its file a moment later.
-  StrCpy $1 0
-  ${Do}
-    ClearErrors
-    FileOpen $0 "$INSTDIR\dunmere.exe" a
-    ${IfNot} ${Errors}
-      FileClose $0
-      Return
-    ${EndIf}
-    Sleep 200
-    IntOp $1 $1 + 1
-  ${LoopUntil} $1 >= 100
-  !insertmacro FAIL_WITH "Dunmere is still running, or its program file is in use: close it, then run Setup again."
+  StrCpy $1 100
+  Push "$INSTDIR\dunmere.exe"
+  Call ${UN}WaitFree
+  Pop $0
+  ${If} $0 == 0
+    !insertmacro FAIL_WITH "Dunmere is still running, or its program file is in use: close it, then ${AGAIN}."
+  ${EndIf}
+FunctionEnd
+
+; Every file that the run will replace or remove: the programs, after
+; Dunmere is closed, and the uninstaller. Run in place (_?=), the
+; uninstaller is that file itself, and leaves it to its caller; otherwise
+; it runs as a copy that the one in the folder has just started, and that
+; one is ending.
+Function ${UN}FilesFree
+  Call ${UN}CloseRunningDunmere
+  !insertmacro REQUIRE_FREE "${UN}" dunmere-convert.exe "${AGAIN}"
+  ${If} $EXEDIR != $INSTDIR
+    !insertmacro REQUIRE_FREE "${UN}" uninstall.exe "${AGAIN}"
+  ${EndIf}
 FunctionEnd
 !macroend
-!insertmacro CLOSE_RUNNING_DUNMERE ""
-!insertmacro CLOSE_RUNNING_DUNMERE "un."
+!insertmacro FILES_FREE_BEFORE_CHANGE "" "Setup" "run Setup again"
+!insertmacro FILES_FREE_BEFORE_CHANGE "un." "The uninstaller" "uninstall again"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -100,7 +156,7 @@ FunctionEnd
 Section "Dunmere" SectionProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
-  Call CloseRunningDunmere
+  Call FilesFree
   ; A file that cannot be replaced ends Setup with a failure, never with
   ; the old file left in place.
   SetOverwrite try
@@ -135,11 +191,13 @@ SectionEnd
 Section "-Size"
   ; The size Apps & Features shows, of what was installed.
   SectionGetSize ${SectionProgram} $0
-  SectionGetFlags ${SectionConverter} $1
-  IntOp $1 $1 & ${SF_SELECTED}
-  ${If} $1 <> 0
+  ${If} ${SectionIsSelected} ${SectionConverter}
     SectionGetSize ${SectionConverter} $1
     IntOp $0 $0 + $1
+  ${Else}
+    ; The converter of an earlier install goes when this one leaves it
+    ; out: no older program stays beside the new one.
+    Delete "$INSTDIR\dunmere-convert.exe"
   ${EndIf}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
@@ -150,7 +208,7 @@ SectionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
-  Call un.CloseRunningDunmere
+  Call un.FilesFree
   ; The programs go first: while one of them is left, the shortcut and the
   ; entry in Apps & Features stay, and the uninstall fails.
   Delete "$INSTDIR\dunmere.exe"
