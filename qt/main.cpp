@@ -1,11 +1,7 @@
 // Dunmere: converts lengths between millimetres and mils.
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +9,14 @@
 
 #include "application.h"
 #include "decimal_separator.h"
+#include "display_start.h"
 #include "exit_status.h"
 #include "form1.h"
 #include "session_end.h"
 
 namespace {
+
+namespace display_start = dunmere::display_start;
 
 // Exit status when no window can be opened, as the manual documents it.
 constexpr int kExitNoDisplay = 2;
@@ -29,65 +28,21 @@ constexpr int kExitNoDisplay = 2;
 // says what is missing.
 bool connecting = false;
 QtMessageHandler qtHandler = nullptr;
-int savedStderr = -1;             // standard error while it is held back
-std::FILE* heldStderr = nullptr;  // what was written to it meanwhile
 
-// A display server that accepts the connection but never answers would keep
-// the program waiting without a word.
+// A display server that accepts the connection but never answers.
 constexpr unsigned kConnectSeconds = 10;
-char noAnswerMessage[512];
-
-void HoldBackStandardError() {
-  std::fflush(stderr);
-  heldStderr = std::tmpfile();
-  savedStderr = dup(STDERR_FILENO);
-  if (heldStderr == nullptr || savedStderr < 0) return;
-  dup2(fileno(heldStderr), STDERR_FILENO);
-}
-
-// Async-signal-safe: the watchdog's handler calls it.
-void RestoreStandardError() {
-  if (savedStderr < 0) return;
-  dup2(savedStderr, STDERR_FILENO);
-  close(savedStderr);
-  savedStderr = -1;
-}
-
-void NoAnswer(int) {
-  RestoreStandardError();
-  [[maybe_unused]] const auto written =
-      write(STDERR_FILENO, noAnswerMessage, std::strlen(noAnswerMessage));
-  _exit(kExitNoDisplay);
-}
 
 void StartConnectionWatchdog() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool x11 = display != nullptr && *display != '\0';
-  std::snprintf(noAnswerMessage, sizeof noAnswerMessage,
+  char message[512];
+  std::snprintf(message, sizeof message,
                 "dunmere: cannot open a window: the display server at %s=%s accepted the "
                 "connection but did not answer within %u seconds\n",
                 x11 ? "DISPLAY" : "WAYLAND_DISPLAY", x11 ? display : (wayland ? wayland : ""),
                 kConnectSeconds);
-  std::signal(SIGALRM, NoAnswer);
-  alarm(kConnectSeconds);
-}
-
-void StopConnectionWatchdog() {
-  alarm(0);
-  std::signal(SIGALRM, SIG_DFL);
-}
-
-// Once connected, what was held back is written after all.
-void ReleaseStandardError() {
-  RestoreStandardError();
-  if (heldStderr == nullptr) return;
-  std::rewind(heldStderr);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldStderr)) > 0;)
-    std::fwrite(buffer, 1, n, stderr);
-  std::fclose(heldStderr);
-  heldStderr = nullptr;
+  display_start::StartWatchdog(kConnectSeconds, message, kExitNoDisplay);
 }
 
 // Qt's notices about the environment that say nothing a user can act on:
@@ -112,7 +67,7 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
     qtHandler(type, context, message);
     return;
   }
-  RestoreStandardError();
+  display_start::RestoreStandardError();
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty()) {
     std::fprintf(stderr,
@@ -140,25 +95,8 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
 // The toolkit opens descriptors of its own while it connects and runs: the
 // display connection, its event loop's wake-ups, the plugins and fonts it
 // loads, about twenty at a time. With fewer it fails in ways that name
-// another cause (no display server), or crashes. The soft limit is raised to
-// what it needs where the hard limit allows; false, with the reason said,
-// where it does not.
-constexpr rlim_t kDescriptorsNeeded = 64;
-
-bool EnoughDescriptors() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kDescriptorsNeeded) return true;
-  if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= kDescriptorsNeeded) {
-    limit.rlim_cur = kDescriptorsNeeded;
-    if (setrlimit(RLIMIT_NOFILE, &limit) == 0) return true;
-  }
-  std::fprintf(stderr,
-               "dunmere: cannot open a window: at most %llu files may be open (ulimit -n), and "
-               "the window needs %llu\n",
-               static_cast<unsigned long long>(limit.rlim_max),
-               static_cast<unsigned long long>(kDescriptorsNeeded));
-  return false;
-}
+// another cause (no display server), or crashes.
+constexpr unsigned kDescriptorsNeeded = 64;
 
 constexpr const char* kHelp =
     "usage: dunmere [--help | --version]\n"
@@ -197,7 +135,7 @@ int main(int argc, char** argv) {
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();
-  if (!EnoughDescriptors()) return kExitNoDisplay;
+  if (!display_start::EnoughDescriptors("dunmere", kDescriptorsNeeded)) return kExitNoDisplay;
   dunmere::LoadQtNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.
@@ -207,12 +145,12 @@ int main(int argc, char** argv) {
 
   qtHandler = qInstallMessageHandler(DuringConnection);
   connecting = true;
-  HoldBackStandardError();
+  display_start::HoldStandardError();
   StartConnectionWatchdog();
   dunmere::TApplication application(qtArgc, qtArgv);
-  StopConnectionWatchdog();
+  display_start::StopWatchdog();
   connecting = false;
-  ReleaseStandardError();
+  display_start::ReleaseStandardError();
 
   dunmere::SessionEnd sessionEnd;
   dunmere::TForm1 form;

@@ -35,9 +35,14 @@ done
 passed=$((passed + 1))
 
 check "no DISPLAY" "no display is set"
-# Too few descriptors for the toolkit: said as such, not as a missing display.
-check "ulimit -n 8" "at most 8 files may be open (ulimit -n), and the window needs 64" \
+# Too few descriptors for the toolkit: said as such, not as a missing display,
+# also where the limit is high enough but most of it is taken by descriptors
+# that the program inherited.
+check "ulimit -n 8" "at most 8 files may be open (ulimit -n), " \
   prlimit --nofile=8:8 --
+check "ulimit -n 64 with 56 inherited" \
+  "at most 64 files may be open (ulimit -n), " \
+  prlimit --nofile=64:64 -- bash -c 'for fd in {3..58}; do eval "exec $fd</dev/null"; done; exec "$0"'
 check "a DISPLAY without a server" "no display server answers at DISPLAY=:97" DISPLAY=:97
 check "an unknown platform" '"nonesuch" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=nonesuch
 # Qt turns to Wayland without DISPLAY; the Wayland library's own complaint
