@@ -29,6 +29,7 @@ int ErrnoOf(DWORD error, HANDLE handle) {
       return ENOSPC;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:  // what wine says of a pipe whose reader has gone
       return EPIPE;
     case ERROR_INVALID_HANDLE:
       return EBADF;

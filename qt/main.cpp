@@ -18,9 +18,6 @@ namespace {
 
 namespace display_start = dunmere::display_start;
 
-// Exit status when no window can be opened, as the manual documents it.
-constexpr int kExitNoDisplay = 2;
-
 // While the application object connects to the display, standard error is
 // held back, with Qt's own messages and the display libraries' lines in it:
 // if it cannot connect, Qt would abort with advice that does not fit
@@ -42,7 +39,7 @@ void StartConnectionWatchdog() {
                 "connection but did not answer within %u seconds\n",
                 x11 ? "DISPLAY" : "WAYLAND_DISPLAY", x11 ? display : (wayland ? wayland : ""),
                 kConnectSeconds);
-  display_start::StartWatchdog(kConnectSeconds, message, kExitNoDisplay);
+  display_start::StartWatchdog(kConnectSeconds, message, dunmere::kExitNoWindow);
 }
 
 // Qt's notices about the environment that say nothing a user can act on:
@@ -89,7 +86,7 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
                  problem.constData());
   }
   std::fflush(stderr);
-  _exit(kExitNoDisplay);  // no abort, no core dump
+  _exit(dunmere::kExitNoWindow);  // no abort, no core dump
 }
 
 // The toolkit opens descriptors of its own while it connects and runs: the
@@ -135,7 +132,7 @@ int main(int argc, char** argv) {
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();
-  if (!display_start::EnoughDescriptors("dunmere", kDescriptorsNeeded)) return kExitNoDisplay;
+  if (!display_start::EnoughDescriptors("dunmere", kDescriptorsNeeded)) return dunmere::kExitNoWindow;
   dunmere::LoadQtNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "application.h"
+#include "exit_status.h"
 #include "form1.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
@@ -17,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
     OutputDebugStringA(message);
-    return 2;
+    return dunmere::kExitNoWindow;
   }
   application.SetMainWindow(form.hwnd());
   application.Run(showMode);
@@ -34,5 +35,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
     DispatchMessageW(&message);
   }
   // Every way of closing ends here, with 0.
-  return 0;
+  return dunmere::kExitSuccess;
 }
