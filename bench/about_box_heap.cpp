@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "message_box.h"
 #include "form1.h"
+#include "message_box.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       box->repaint();
       QTest::keyClick(box, Qt::Key_Escape);
     });
-    dunmere::ShowAboutBox(&form);
+    form.ShowAboutBox();
     if (i % 1000 == 0) {
       inUse[i / 1000 - 1] = mallinfo2().uordblks;
       resident[i / 1000 - 1] = ResidentKb();

@@ -242,7 +242,7 @@ void TForm1::SetText(EditField field, std::string_view text) {
   edit->setCursorPosition(0);
 }
 
-void TForm1::ShowAboutBox() { dunmere::ShowAboutBox(this); }
+void TForm1::ShowAboutBox() { aboutBox_.Show(); }
 
 void TForm1::CloseWindow() { close(); }
 

@@ -7,6 +7,7 @@
 
 #include "form1_controls.h"
 #include "handlers.h"
+#include "message_box.h"
 
 class QGroupBox;
 class QLabel;
@@ -50,6 +51,7 @@ class TForm1 : public QWidget,
 
   QScrollArea* scrollArea_ = nullptr;
   std::array<QWidget*, kControlCount> widgets_{};
+  AboutBox aboutBox_{this};
   // The frame the outer size was last fitted to, and the inner size that gave.
   QSize fittedFrame_{0, 0};
   QSize fittedSize_;

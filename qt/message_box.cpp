@@ -181,30 +181,21 @@ class CentredBox : public QMessageBox {
 
 }  // namespace
 
-void ShowAboutBox(QWidget* owner) {
-  // One box for the owner's life, opened again each time: a new box would
-  // make the icons of its button anew, and Qt's pixmap cache keeps each
-  // of them, so that memory grew with every opening.
-  const QString name = QStringLiteral("AboutBox");
-  CentredBox* box =
-      owner != nullptr ? owner->findChild<CentredBox*>(name, Qt::FindDirectChildrenOnly) : nullptr;
-  std::unique_ptr<CentredBox> ownerless;
-  if (box == nullptr) {
-    box = new CentredBox(owner, QMessageBox::Information, QString::fromUtf8(kAboutCaption),
-                         QString::fromUtf8(kAboutText));
-    box->setObjectName(name);
-    if (owner == nullptr) ownerless.reset(box);
+void AboutBox::Show() {
+  if (box_ == nullptr) {
+    box_ = new CentredBox(owner_, QMessageBox::Information, QString::fromUtf8(kAboutCaption),
+                          QString::fromUtf8(kAboutText));
   }
+  auto* box = static_cast<CentredBox*>(box_);
   box->Prepare();
   box->exec();
   box->ReleaseWindow();
   // The window that was active before is active again, with its focus where it was.
-  if (owner != nullptr) owner->activateWindow();
+  owner_->activateWindow();
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message) {
   CentredBox box(owner, QMessageBox::Critical, caption, message);
-  box.setObjectName(QStringLiteral("FailureBox"));
   box.Prepare();
   box.exec();
 }

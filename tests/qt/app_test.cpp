@@ -606,7 +606,8 @@ TEST_F(MainWindow, TheFocusNeverRestsWhereItCannotBeSeen) {
   QApplication::processEvents();
   QWidget* viewport = form().ScrollArea()->viewport();
   const auto shownWhole = [&](const QWidget* control) {
-    return viewport->rect().contains(QRect(control->mapTo(viewport, QPoint(0, 0)), control->size()));
+    return viewport->rect().contains(
+        QRect(control->mapTo(viewport, QPoint(0, 0)), control->size()));
   };
   ASSERT_FALSE(shownWhole(form().Button4)) << "the window is not small enough for the test";
   // Every control along the tab ring, reached by Tab, shows whole.
@@ -861,7 +862,7 @@ TEST(AboutBoxOnScreens, SizedToItsTextWrappedOnlyWhenWiderThanHalfTheScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     ASSERT_EQ(owner.screen(), screen);
     WithModal(
-        [&] { ShowAboutBox(&owner); },
+        [&] { AboutBox(&owner).Show(); },
         [&](QMessageBox& box) {
           const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
           const auto* buttons = box.findChild<QDialogButtonBox*>();
