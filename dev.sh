@@ -146,8 +146,11 @@ cross_test() {
   else
     echo "== The engine and dunmere-convert built for $target, tested under its emulator"
   fi
+  # The Windows build has its window; the others, the engine and the converter.
+  local front_end=none
+  [[ $target == *mingw* ]] && front_end=win32
   build "build-$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
-    -DDUNMERE_QT=OFF -DDUNMERE_BUILD_BENCH=OFF
+    -DDUNMERE_FRONT_END="$front_end" -DDUNMERE_BUILD_BENCH=OFF
   # wine keeps its Windows installation in a folder of the build's own,
   # made before the tests start, so that parallel tests do not race to make it.
   (
@@ -201,7 +204,7 @@ case "${1:-}" in
           ;;
         no-int128)
           echo "== The engine and dunmere-convert on its plain 64-bit arithmetic (no unsigned __int128)"
-          build build-no-int128 -DDUNMERE_QT=OFF -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
+          build build-no-int128 -DDUNMERE_FRONT_END=none -DDUNMERE_BUILD_BENCH=OFF -DDUNMERE_NO_INT128=ON -DDUNMERE_CHECKS=ON
           run_ctest build-no-int128
           ;;
         aarch64) cross_test aarch64-linux-gnu aarch64-linux-gnu-g++ qemu-aarch64-static ;;
@@ -241,7 +244,7 @@ case "${1:-}" in
     # For Windows: the installer and the portable zip, from the cross build.
     if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
       build build-x86_64-w64-mingw32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
-        -DDUNMERE_QT=OFF -DDUNMERE_BUILD_BENCH=OFF >/dev/null
+        -DDUNMERE_FRONT_END=win32 -DDUNMERE_BUILD_BENCH=OFF >/dev/null
       ls "$PWD"/build-x86_64-w64-mingw32/dunmere-*-setup.exe "$PWD"/build-x86_64-w64-mingw32/dunmere-*-windows-x86_64.zip
     else
       echo "Not made: the Windows installer and zip (x86_64-w64-mingw32-g++-posix is not installed)"

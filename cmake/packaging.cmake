@@ -1,25 +1,11 @@
-# What a Linux desktop expects beside the programs: manual pages, bash
-# completion, the Debian copyright and changelog files; and the Debian
+# What a Debian package holds beside the programs, their manual pages and
+# the converter's completion: the copyright and changelog files; and the
 # package of all of it (cpack -G DEB in the build folder).
 
 set(DUNMERE_MAINTAINER "Holbrath <dunmere@holbrath.org>" CACHE STRING
     "The maintainer named in the Debian package")
 
-# Manual pages, with the version and date filled in, compressed as Debian
-# installs them (gzip -n: no name or time inside, so builds repeat bit for bit).
 find_program(GZIP gzip REQUIRED)
-foreach(page dunmere dunmere-convert)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
-  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.1.gz
-    COMMAND ${GZIP} -9 -n -c ${PROJECT_BINARY_DIR}/man/${page}.1 > ${PROJECT_BINARY_DIR}/man/${page}.1.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1)
-  list(APPEND dunmere_man_pages ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
-endforeach()
-add_custom_target(dunmere_man_pages ALL DEPENDS ${dunmere_man_pages})
-install(FILES ${dunmere_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-install(FILES ${PROJECT_SOURCE_DIR}/cli/dunmere-convert.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME dunmere-convert)
 
 # The package's own documentation: the copyright notice and a changelog in
 # Debian's format, compressed.

@@ -287,8 +287,10 @@ def main():
         os.makedirs(os.path.join(source, os.path.dirname(name)), exist_ok=True)
         shutil.copy2(os.path.join(ROOT, name), os.path.join(source, name))
     configure = ["cmake", "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                 "-DDUNMERE_QT=OFF", "-DBUILD_TESTING=ON", "-DDUNMERE_BUILD_BENCH=OFF",
+                 "-DBUILD_TESTING=ON", "-DDUNMERE_BUILD_BENCH=OFF",
                  "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF"]  # faster builds, the same results
+    if not (args.toolchain and "mingw" in args.toolchain):
+        configure.append("-DDUNMERE_FRONT_END=none")  # Windows keeps its window: its tests are the engine's too
     if args.toolchain:
         configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, args.toolchain))
     if args.toolchain and "mingw" in args.toolchain:

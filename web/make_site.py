@@ -5,26 +5,20 @@ them, so that a browser or a cache never mixes two versions; the page, the
 service worker that keeps the site for use offline, the web app manifest and
 the icons.
 
-    make_site.py --module DIR --page DIR --icon-tool icon.py --art A32 A16
-                 --version V --out DIR
+    make_site.py --module DIR --page DIR --icons PNG... --version V --out DIR
 """
 import argparse
 import hashlib
 import json
 import pathlib
 import shutil
-import subprocess
-import sys
-
-ICON_SIZES = (16, 32, 48, 180, 192, 512)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--module", required=True, type=pathlib.Path)
     parser.add_argument("--page", required=True, type=pathlib.Path)
-    parser.add_argument("--icon-tool", required=True)
-    parser.add_argument("--art", nargs=2, required=True)
+    parser.add_argument("--icons", nargs="+", required=True, type=pathlib.Path)
     parser.add_argument("--version", required=True)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
@@ -53,11 +47,9 @@ def main():
         (args.out / names[name]).write_bytes(content)
 
     icons = []
-    for size in ICON_SIZES:
-        icon = f"icon-{size}.png"
-        subprocess.run([sys.executable, args.icon_tool, "png", *args.art, str(args.out / icon), str(size)],
-                       check=True)
-        icons.append(icon)
+    for icon in args.icons:
+        shutil.copyfile(icon, args.out / icon.name)
+        icons.append(icon.name)
 
     def fill(template, **values):
         text = (args.page / template).read_text(encoding="utf-8")
