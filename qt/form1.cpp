@@ -218,7 +218,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case KeyAction::Focus: {
       const bool backward = key.shift || key.key == Key::Left || key.key == Key::Up;
-      Widget(response.target)->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      QWidget* target = Widget(response.target);
+      target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      if (response.selectsText) static_cast<QLineEdit*>(target)->selectAll();
       return true;
     }
     case KeyAction::CaretBackward:

@@ -128,14 +128,14 @@ class CentredBox : public QMessageBox {
     const QScreen* screen = OwnersScreen();
     if (label == nullptr || screen == nullptr || layout() == nullptr) return;
     ensurePolished();
-    const int halfScreen = screen->geometry().width() / 2;
+    const int longest = LongestMessageLine(screen->geometry().width());
     const QMargins margins = label->contentsMargins();
     const int textWidth =
         label->fontMetrics().horizontalAdvance(label->text()) + margins.left() + margins.right();
-    const bool wrap = textWidth > halfScreen;
+    const bool wrap = textWidth > longest;
     label->setWordWrap(wrap);
     if (wrap) {
-      label->setFixedSize(halfScreen, label->heightForWidth(halfScreen));
+      label->setFixedSize(longest, label->heightForWidth(longest));
     } else {
       label->setMinimumSize(0, 0);
       label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "about_text.h"
 #include "colours.h"
 #include "field_rules.h"
 #include "focus.h"
 #include "form1_controls.h"
 #include "handlers.h"
 #include "layout.h"
+#include "screen_scaling.h"
 
 namespace dunmere {
 namespace {
@@ -103,6 +105,24 @@ const ScaledWindow kScaledWindows[] = {
 };
 // clang-format on
 
+TEST(Layout, TheScalingRuleFollowsTheTextHeight) {
+  // At the designed height nothing changes.
+  EXPECT_EQ(ScaleRect({224, 8, 177, 169}, 13), (Rect{224, 8, 177, 169}));
+  // Edges are scaled, so neighbours stay neighbours: 16/13.
+  EXPECT_EQ(ScaleRect({32, 32, 121, 28}, 16), (Rect{39, 39, 149, 35}));
+  EXPECT_EQ(ScaleRect({56, 136, 75, 25}, 26), (Rect{112, 272, 150, 50}));
+  // Halves round away from zero: 5 × 13/26 = 2.5 gives 3.
+  EXPECT_EQ(MulDivRounded(5, 13, 26), 3);
+  EXPECT_EQ(MulDivRounded(-5, 13, 26), -3);
+  // The window font at 120 pixels per inch: −11 × 120/96 = −13.75 gives −14.
+  EXPECT_EQ(WindowFontHeightFor(-11, 120), -14);
+  EXPECT_EQ(WindowFontHeightFor(-11, 96), -11);
+  // Own fonts go through their point size: −16 px at 96 is 12 pt; × 16/13
+  // gives 15 pt, back to −20 px.
+  EXPECT_EQ(ScaleFontHeight(-16, 96, 16), -20);
+  EXPECT_EQ(ScaleFontHeight(-13, 96, 13), -13);
+}
+
 TEST(Layout, AtHigherResolutionsByTheScalingRuleWorkedOutByHand) {
   for (const ScaledWindow& expected : kScaledWindows) {
     SCOPED_TRACE(expected.dpi);
@@ -177,9 +197,9 @@ TEST(Focus, WhatEachKeyDoes) {
     KeyResponse response;
   };
   const Case cases[] = {
-      {Edit1, {Key::Tab}, {KeyAction::Focus, Edit2}},
+      {Edit1, {Key::Tab}, {KeyAction::Focus, Edit2, true}},
       {Edit1, {Key::Tab, true}, {KeyAction::Focus, Button4}},
-      {Button4, {Key::Tab}, {KeyAction::Focus, Edit1}},
+      {Button4, {Key::Tab}, {KeyAction::Focus, Edit1, true}},
       {Edit1, {Key::Tab, false, true}, {KeyAction::Nothing}},  // Ctrl+Tab
       {Edit1, {Key::Tab, true, true}, {KeyAction::Nothing}},   // Ctrl+Shift+Tab
       {Button1,
@@ -196,8 +216,8 @@ TEST(Focus, WhatEachKeyDoes) {
       {Button1, {Key::Right}, {KeyAction::Focus, GroupBox1}},
       {GroupBox1, {Key::Down}, {KeyAction::Focus, Button2}},
       {Button2, {Key::Left}, {KeyAction::Focus, GroupBox1}},
-      {Button4, {Key::Down}, {KeyAction::Focus, Edit1}},  // wrapping
-      {Button1, {Key::Up}, {KeyAction::Focus, Edit2}},
+      {Button4, {Key::Down}, {KeyAction::Focus, Edit1, true}},  // wrapping
+      {Button1, {Key::Up}, {KeyAction::Focus, Edit2, true}},
       {Edit3, {Key::Left}, {KeyAction::Toolkit}},  // in a field the caret moves
       {Edit3, {Key::Up}, {KeyAction::CaretBackward}},
       {Edit3, {Key::Down, true}, {KeyAction::CaretForward}},
@@ -214,6 +234,7 @@ TEST(Focus, WhatEachKeyDoes) {
         << " ctrl " << c.key.control << " alt " << c.key.alt;
     if (c.response.action == KeyAction::Focus) {
       EXPECT_EQ(response.target, c.response.target) << Definition(c.focused).name;
+      EXPECT_EQ(response.selectsText, c.response.selectsText) << Definition(c.focused).name;
     }
   }
 }
@@ -373,6 +394,14 @@ TEST(Handlers, AFailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(form.Text(EditField::Edit2), "1000");
   EXPECT_EQ(FailureCaption(""), " ");
   EXPECT_EQ(FailureCaption("Lengths"), "Lengths");
+}
+
+TEST(AboutText, ItsFixedVersionIsTheProjectVersion) {
+  // The text is fixed, "v MAJOR.MINOR."; the version lives in CMake.
+  const std::string version = DUNMERE_VERSION;
+  const std::string majorMinor = version.substr(0, version.rfind('.'));
+  EXPECT_NE(std::string(kAboutText).find("v " + majorMinor + "."), std::string::npos)
+      << kAboutText << " against " << version;
 }
 
 TEST(Controls, EachMemberIsTheControlOfItsName) {

@@ -146,9 +146,11 @@ using namespace dunmere;
 extern "C" {
 
 // The window description for the page to draw, as JSON: each control (its
-// name, kind, text, font and colour roles, accessible texts), the arrow
-// path (the order the page puts them in), the first focus, the faces, the
-// fixed texts. Tab and the other keys go through dunmere_on_key.
+// name, kind, text, font and colour roles, whether Tab stops on it, its
+// accessible texts), the arrow path (the order the page puts them in), the
+// first focus, the faces, the window's caption, font role and failure
+// caption, the message box's button, the fixed texts. Tab and the other
+// keys go through dunmere_on_key.
 EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   if (!description.empty()) return description.c_str();
   Json json;
@@ -159,6 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
     json.Key("text").String(control.text);
     json.Key("font").Number(static_cast<long>(control.font));
     json.Key("colour").Number(static_cast<long>(control.colour));
+    json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
     json.Key("accessibleName").String(Accessibility(control.id).name);
     json.Key("description").String(Accessibility(control.id).description);
     json.Raw("}");
@@ -195,6 +198,10 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
     json.Item().Number(static_cast<long>(Index(FieldControl(field))));
   }
   json.Raw("]");
+  json.Key("caption").String(kForm1Window.caption);
+  json.Key("windowFont").Number(static_cast<long>(FontRole::Window));
+  json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
+  json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
   json.Key("tooLong").String(kFieldTooLongMessage);
   json.Key("maxLength").Number(kMaxFieldLength);
@@ -226,11 +233,18 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_layout() {
 }
 
 // What a key does on a control: the action in the low byte, the control
-// the focus goes to above it.
+// the focus goes to above it, and above that whether the control's whole
+// text is selected.
 EMSCRIPTEN_KEEPALIVE int dunmere_on_key(int control, int key, int shift, int ctrl, int alt) {
   const KeyResponse response = OnKey(static_cast<Control>(control),
                                      {static_cast<Key>(key), shift != 0, ctrl != 0, alt != 0});
-  return static_cast<int>(response.action) | static_cast<int>(Index(response.target)) << 8;
+  return static_cast<int>(response.action) | static_cast<int>(Index(response.target)) << 8 |
+         (response.selectsText ? 1 : 0) << 16;
+}
+
+// The widest a message box's text stands on one line on a screen so wide.
+EMSCRIPTEN_KEEPALIVE int dunmere_longest_message_line(int screenWidth) {
+  return LongestMessageLine(screenWidth);
 }
 
 // A click on a control: runs the handler it is bound to.

@@ -68,8 +68,9 @@ LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(box, &paint);
   // The form's handler sets the colours and gives the background's brush.
-  const auto background = reinterpret_cast<HBRUSH>(SendMessageW(
-      GetParent(box), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box)));
+  const auto background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(box), WM_CTLCOLORSTATIC,
+                                                                reinterpret_cast<WPARAM>(dc),
+                                                                reinterpret_cast<LPARAM>(box)));
   SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
@@ -157,7 +158,7 @@ void TForm1::CreateControls() {
         break;
       case ControlKind::Edit:
         windowClass = L"EDIT";
-        style |= WS_TABSTOP | ES_AUTOHSCROLL;
+        style |= ES_AUTOHSCROLL;
         extendedStyle = WS_EX_CLIENTEDGE;
         // A screen reader names a field by the label just before it in the
         // z-order; the visible ones ("mm", "mil") stand after the fields, so
@@ -167,9 +168,10 @@ void TForm1::CreateControls() {
                         nullptr, instance_, nullptr);
         break;
       case ControlKind::Button:
-        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        style |= BS_PUSHBUTTON;
         break;
     }
+    if (IsTabStop(id)) style |= WS_TABSTOP;
     HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(control.text).c_str(), style,
                                  rect.left, rect.top, rect.width, rect.height, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(id))),
@@ -201,9 +203,9 @@ bool TForm1::PreTranslate(const MSG& message) {
                    reinterpret_cast<LPARAM>(message.hwnd));
       return true;
     case KeyAction::Focus: {
-      // As the dialog manager moves it: a field's whole text is selected.
       HWND target = GetDlgItem(window_, ControlId(response.target));
       SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+      if (response.selectsText) SendMessageW(target, EM_SETSEL, 0, -1);
       scrolling_->Show(target);
       return true;
     }

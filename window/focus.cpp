@@ -19,6 +19,15 @@ Control NextTabStop(Control from, bool backward) {
   return next;
 }
 
+namespace {
+
+// The focus goes to `target`; a field reached by a key has its whole text selected.
+KeyResponse FocusOn(Control target) {
+  return {KeyAction::Focus, target, Definition(target).kind == ControlKind::Edit};
+}
+
+}  // namespace
+
 KeyResponse OnKey(Control focused, const Keystroke& key) {
   const ControlKind kind = Definition(focused).kind;
   const bool plain = !key.shift && !key.control && !key.alt;
@@ -26,7 +35,7 @@ KeyResponse OnKey(Control focused, const Keystroke& key) {
     case Key::Tab:
       // Tab and Shift+Tab walk the ring; with Ctrl or Alt, Tab does nothing here.
       if (key.control || key.alt) return {KeyAction::Nothing};
-      return {KeyAction::Focus, NextTabStop(focused, key.shift)};
+      return FocusOn(NextTabStop(focused, key.shift));
     case Key::Enter:
       // The window has no default button: only a focused button takes Enter,
       // and only Enter alone.
@@ -39,8 +48,7 @@ KeyResponse OnKey(Control focused, const Keystroke& key) {
     case Key::Up:
     case Key::Down: {
       const bool forward = key.key == Key::Right || key.key == Key::Down;
-      if (kind != ControlKind::Edit)
-        return {KeyAction::Focus, AlongArrowPath(focused, forward ? 1 : -1)};
+      if (kind != ControlKind::Edit) return FocusOn(AlongArrowPath(focused, forward ? 1 : -1));
       // A field has one line: Up and Down move the caret as Left and Right do.
       if (key.key == Key::Up) return {KeyAction::CaretBackward};
       if (key.key == Key::Down) return {KeyAction::CaretForward};

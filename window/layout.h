@@ -81,4 +81,13 @@ struct Point {
 };
 Point CentredIn(const Rect& workArea, Size outer);
 
+// A message box's text stands on one line unless that is wider than this
+// on a screen `screenWidth` pixels wide (half of it), and is wrapped at
+// this width then.
+constexpr int LongestMessageLine(int screenWidth) { return screenWidth / 2; }
+
+// A message box's button, at the least: the desktop's standard width, and
+// high enough for a finger's target (24 pixels).
+inline constexpr Size kMessageBoxButton{75, 25};
+
 }  // namespace dunmere

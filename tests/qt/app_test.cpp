@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "application.h"
 #include "colours.h"
 #include "edit_field_guard.h"
+#include "focus.h"
 #include "form1.h"
 #include "layout.h"
 #include "message_box.h"
@@ -172,8 +174,11 @@ TEST_F(MainWindow, ConversionsByKeyboard) {
 }
 
 TEST_F(MainWindow, TabRingBothWaysSkipsGroupBoxesAndLabels) {
-  const std::vector<QWidget*> ring{form().Edit2, form().Button1, form().Button2, form().Edit3,
-                                   form().Edit4, form().Button3, form().Button4, form().Edit1};
+  // From the first focus round the ring and back to it, then back round it.
+  std::vector<QWidget*> ring;
+  for (std::size_t i = 1; i <= kTabRing.size(); ++i) {
+    ring.push_back(form().Widget(kTabRing[i % kTabRing.size()]));
+  }
   for (QWidget* expected : ring) {
     QTest::keyClick(Focus(), Qt::Key_Tab);
     EXPECT_EQ(Focus(), expected) << expected->objectName().toStdString();
@@ -190,17 +195,19 @@ TEST_F(MainWindow, TabRingBothWaysSkipsGroupBoxesAndLabels) {
 }
 
 TEST_F(MainWindow, ArrowKeysWalkButtonsAndGroupBoxes) {
-  form().Button1->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Focus(), Qt::Key_Right);
-  EXPECT_EQ(Focus(), form().GroupBox1);
-  QTest::keyClick(Focus(), Qt::Key_Down);
-  EXPECT_EQ(Focus(), form().Button2);
-  QTest::keyClick(Focus(), Qt::Key_Up);
-  QTest::keyClick(Focus(), Qt::Key_Left);
-  EXPECT_EQ(Focus(), form().Button1);
-  form().Button4->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Focus(), Qt::Key_Right);  // wraps around
-  EXPECT_EQ(Focus(), form().Edit1);
+  // From each button and group box, Right and Down go on along the arrow
+  // path, Left and Up back, round its ends.
+  const std::pair<Qt::Key, int> keys[] = {
+      {Qt::Key_Right, 1}, {Qt::Key_Down, 1}, {Qt::Key_Left, -1}, {Qt::Key_Up, -1}};
+  for (const Control control : kArrowPath) {
+    if (Definition(control).kind == ControlKind::Edit) continue;
+    for (const auto& [key, step] : keys) {
+      form().Widget(control)->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(Focus(), key);
+      EXPECT_EQ(Focus(), form().Widget(AlongArrowPath(control, step)))
+          << Definition(control).name << " " << key;
+    }
+  }
   // In an edit field the arrows move the caret.
   form().Edit3->setFocus(Qt::TabFocusReason);
   form().Edit3->setCursorPosition(0);
@@ -470,29 +477,20 @@ TEST(Palettes, CaptionsOnTheFormStayLegibleWhateverItsColour) {
   QApplication::setPalette(saved);
 }
 
-// The window's face where the desktop lacks the definition's: of the
-// candidate faces installed, the one that keeps the layout ("0" 13 pixels
-// high at 11) with widths closest to those the definition gives at 11
-// pixels ("mm" 16, "mil" 12 pixels wide).
-TEST(Fonts, TheFallbackFaceIsTheInstalledCandidateClosestToTheDesign) {
-  TForm1 form;
-  if (QFontInfo(form.font()).family() == "MS Sans Serif") GTEST_SKIP() << "the designed face";
-  QString best;
-  int bestError = std::numeric_limits<int>::max();
-  for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans",
-                             "Liberation Sans Narrow", "Nimbus Sans"}) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(11);
-    if (QFontInfo(font).family() != family) continue;  // not installed
-    const QFontMetrics metrics(font);
-    if (metrics.height() != 13) continue;
-    const int error = std::abs(metrics.horizontalAdvance("mm") - 16) +
-                      std::abs(metrics.horizontalAdvance("mil") - 12);
-    if (error < bestError) std::tie(best, bestError) = std::tuple(QString::fromUtf8(family), error);
+// The window's face is the first of the definition's faces that the desktop
+// has, in the window and in its controls' own fonts.
+TEST(Fonts, TheFirstOfTheDefinitionsFacesThatIsInstalled) {
+  QString installed;
+  for (const char* face : kFaces) {
+    if (QFontDatabase::hasFamily(QString::fromUtf8(face))) {
+      installed = QString::fromUtf8(face);
+      break;
+    }
   }
-  ASSERT_FALSE(best.isEmpty()) << "no candidate face is installed";
-  EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), best.toStdString());
-  EXPECT_EQ(QFontInfo(form.Button1->font()).family().toStdString(), best.toStdString());
+  if (installed.isEmpty()) GTEST_SKIP() << "none of the definition's faces is installed";
+  TForm1 form;
+  EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), installed.toStdString());
+  EXPECT_EQ(QFontInfo(form.Button1->font()).family().toStdString(), installed.toStdString());
 }
 
 // The text, one line in the font, is as wide and as high as the rectangle at most.
@@ -771,14 +769,6 @@ TEST_F(MainWindow, EveryControlHasAnAccessibleNameAndTheFieldsSayTheirUnit) {
   EXPECT_EQ(form().Button1->text(), "mm => mil");
 }
 
-TEST(AboutText, ItsFixedVersionIsTheProjectVersion) {
-  // The text is fixed, "v MAJOR.MINOR."; the version lives in CMake.
-  const std::string version = DUNMERE_VERSION;
-  const std::string majorMinor = version.substr(0, version.rfind('.'));
-  EXPECT_NE(std::string(kAboutText).find("v " + majorMinor + "."), std::string::npos)
-      << kAboutText << " against " << version;
-}
-
 TEST(ApplicationTitleRule, FromTheProgramFileName) {
   const struct {
     const char* path;
@@ -794,27 +784,6 @@ TEST(ApplicationTitleRule, FromTheProgramFileName) {
         << c.path;
   }
   EXPECT_EQ(ApplicationTitle("/bin/IVAN", QLocale(QLocale::Turkish)), QString::fromUtf8("Ivan"));
-  // An empty title stays empty in a caption, where Qt would show the file name.
-  EXPECT_EQ(FailureCaption(""), " ");
-  EXPECT_EQ(FailureCaption("Lengths"), "Lengths");
-}
-
-TEST(ScalingRule, ControlsAndFontsFollowTheTextHeight) {
-  // At the designed height nothing changes.
-  EXPECT_EQ(ScaleRect({224, 8, 177, 169}, 13), (Rect{224, 8, 177, 169}));
-  // Edges are scaled, so neighbours stay neighbours: 16/13.
-  EXPECT_EQ(ScaleRect({32, 32, 121, 28}, 16), (Rect{39, 39, 149, 35}));
-  EXPECT_EQ(ScaleRect({56, 136, 75, 25}, 26), (Rect{112, 272, 150, 50}));
-  // Halves round away from zero: 5 × 13/26 = 2.5 gives 3.
-  EXPECT_EQ(MulDivRounded(5, 13, 26), 3);
-  EXPECT_EQ(MulDivRounded(-5, 13, 26), -3);
-  // The window font at 120 pixels per inch: −11 × 120/96 = −13.75 gives −14.
-  EXPECT_EQ(WindowFontHeightFor(-11, 120), -14);
-  EXPECT_EQ(WindowFontHeightFor(-11, 96), -11);
-  // Own fonts go through their point size: −16 px at 96 is 12 pt; × 16/13
-  // gives 15 pt, back to −20 px.
-  EXPECT_EQ(ScaleFontHeight(-16, 96, 16), -20);
-  EXPECT_EQ(ScaleFontHeight(-13, 96, 13), -13);
 }
 
 // Run by ctest under a Wayland compositor (Weston, headless); skipped elsewhere.

@@ -13,8 +13,8 @@
   let description;
   let controls = []; // the elements that draw the controls, by the description's index
 
-  const cssFont = (height, bold) =>
-    `${bold ? "bold " : ""}${-height}px ${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
+  const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
+  const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
 
   const fieldHeights = {};
   // The calls that the module makes of the page.
@@ -51,7 +51,7 @@
     },
     showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
     closeWindow,
-    showFailure: (message) => showBox(document.title, message, "error"),
+    showFailure: (message) => showBox(description.failureCaption, message, "error"),
   };
   const fieldOf = (field) => controls[description.fields[field]];
 
@@ -59,7 +59,9 @@
   let boxClosed = null;
   function showBox(caption, text, kind) {
     box.querySelector("#box-caption").textContent = caption;
-    box.querySelector("#box-text").textContent = text;
+    const line = box.querySelector("#box-text");
+    line.textContent = text;
+    line.style.maxWidth = `${engine._dunmere_longest_message_line(screen.width)}px`;
     box.querySelector(".icon").dataset.kind = kind;
     const returnTo = document.activeElement;
     box.showModal();
@@ -145,7 +147,7 @@
   }
   function onKey(event) {
     const response = keystroke(event);
-    const action = response & 0xFF, target = response >> 8;
+    const action = response & 0xFF, target = (response >> 8) & 0xFF, selectsText = (response >> 16) & 1;
     const actions = description.actions;
     if (action === actions.Toolkit) return;
     event.preventDefault();
@@ -155,7 +157,7 @@
         input.click();
         break;
       case actions.Focus:
-        focusControl(target, true);
+        focusControl(target, selectsText);
         break;
       case actions.CaretBackward:
       case actions.CaretForward: {
@@ -176,17 +178,23 @@
     }
   }
 
-  // Moves the focus to a control; a field reached by a key has its whole text selected.
-  function focusControl(index, byKey) {
+  // Moves the focus to a control, selecting its whole text where the rule says so.
+  function focusControl(index, selectsText) {
     const element = controls[index];
     element.focus();
-    if (byKey && element.tagName === "INPUT") element.select();
+    if (selectsText) element.select();
   }
 
   // --- The window. ---
   function build() {
     description = JSON.parse(engine.UTF8ToString(engine._dunmere_description()));
     const kinds = description.kinds;
+    document.title = description.caption;
+    document.querySelector("header h1").textContent = description.caption;
+    form.setAttribute("aria-label", description.caption);
+    document.body.style.fontFamily = faces();
+    const [buttonWidth, buttonHeight] = description.messageButton;
+    Object.assign(box.querySelector(".ok").style, { minWidth: `${buttonWidth}px`, minHeight: `${buttonHeight}px` });
     controls = description.controls.map((control, index) => {
       let element;
       switch (control.kind) {
@@ -195,7 +203,6 @@
           const legend = document.createElement("legend");
           legend.textContent = control.text;
           element.append(legend);
-          element.tabIndex = -1; // reached by the arrow keys only
           break;
         }
         case kinds.Label:
@@ -222,6 +229,8 @@
           element.addEventListener("click", () => engine._dunmere_click(index));
           break;
       }
+      // On the arrow path but no tab stop (a group box): reached by the arrow keys only.
+      if (description.arrowPath.includes(index) && !control.tabStop) element.tabIndex = -1;
       element.dataset.index = index;
       element.dataset.name = control.name;
       element.classList.add(`colour-${control.colour}`);
@@ -277,7 +286,7 @@
     const [width, height] = layout.client;
     form.style.width = `${width}px`;
     form.style.height = `${height}px`;
-    form.style.font = cssFont(...layout.fonts[0]);
+    form.style.font = cssFont(...layout.fonts[description.windowFont]);
     description.controls.forEach((control, index) => {
       const element = controls[index];
       const [left, top, w, h] = layout.places[index];
