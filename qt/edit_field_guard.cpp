@@ -53,9 +53,10 @@ class LengthLimit : public QValidator {
   std::function<void()> refused_;
 };
 
-// A tip just below the field, where the eye is.
+// A tip below the field.
 void ShowTip(QLineEdit* field, const QString& text) {
-  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height() + kTipGap)), text, field, {},
+                     kTipMilliseconds);
 }
 
 }  // namespace
@@ -102,12 +103,8 @@ int EditFieldGuard::TextRoom() const {
 // A number wider than the field is the field's tooltip, for the pointer,
 // and shown when the field takes the focus.
 void EditFieldGuard::ShowWholeTextOnHover() {
-  const QString& text = field_->text();
-  const auto length = static_cast<std::size_t>(text.size());
-  // A text too long for a tip is not measured: a long paste would cost every keystroke.
-  const bool shown =
-      length <= kLongestWholeTextTip && ShowsWholeTextTip(length, TextWidth(), TextRoom());
-  const QString tip = shown ? text : QString();
+  const QString tip = WholeTextTip(static_cast<std::size_t>(field_->text().size()), TextRoom(),
+                                   [this] { return std::pair(field_->text(), TextWidth()); });
   if (tip != field_->toolTip()) field_->setToolTip(tip);
 }
 

@@ -205,6 +205,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
   json.Key("tooLong").String(kFieldTooLongMessage);
   json.Key("maxLength").Number(kMaxFieldLength);
+  json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
   json.Raw("}");
   description = json.Text();
   return description.c_str();

@@ -26,12 +26,14 @@ TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
 }  // namespace
 
 std::wstring WholeTextTip(HWND edit) {
-  const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
-  // A text too long for a tip is not measured.
-  if (length > kLongestWholeTextTip) return {};
-  std::wstring text = WindowText(edit);
-  const TextInField measure = MeasureInField(edit, text);
-  return ShowsWholeTextTip(length, measure.width, measure.room) ? text : std::wstring();
+  RECT room{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  return dunmere::WholeTextTip(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                               room.right - room.left, [edit] {
+                                 std::wstring text = WindowText(edit);
+                                 const int width = MeasureInField(edit, text).width;
+                                 return std::pair(std::move(text), width);
+                               });
 }
 
 HWND FieldTips::MakeTooltip() const {
@@ -70,7 +72,7 @@ void FieldTips::ShowBelow(HWND field, std::wstring text) {
   SendMessageW(belowTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   RECT rect{};
   GetWindowRect(field, &rect);
-  SendMessageW(belowTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left, rect.bottom + 2));
+  SendMessageW(belowTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left, rect.bottom + kTipGap));
   SendMessageW(belowTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
   // It goes as a tooltip goes: after the system's showing time.
   SetTimer(window_, kBelowTipTimer,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace dunmere {
 
@@ -44,6 +45,26 @@ constexpr bool FitsInField(int width, int room) { return width <= room; }
 constexpr bool ShowsWholeTextTip(std::size_t length, int width, int room) {
   return length <= kLongestWholeTextTip && !FitsInField(width, room);
 }
+
+// The whole-text tip of a field whose text is `length` characters long and
+// has `room` pixels: the text, where the field cuts it, else an empty text.
+// `measure()` gives the text and its width in pixels, as a pair; it is not
+// asked for a text too long for a tip, so that a long paste costs no
+// keystroke a measure of it.
+template <class Measure>
+auto WholeTextTip(std::size_t length, int room, Measure&& measure) {
+  using Text = decltype(measure().first);
+  if (length > kLongestWholeTextTip) return Text();
+  auto [text, width] = measure();
+  return ShowsWholeTextTip(length, width, room) ? std::move(text) : Text();
+}
+
+// A tip shown below a field (its whole text on taking the focus, or why a
+// text was not taken) stands this many pixels below it, where the eye is,
+inline constexpr int kTipGap = 2;
+// and goes after the desktop's time for tooltips, or this where the desktop
+// gives none.
+inline constexpr int kTipMilliseconds = 5000;
 
 // A field holds one number: a double-click selects all of it, not the
 // digits between its sign, separator and exponent.

@@ -102,15 +102,15 @@
     return engine._dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
       ? input.value : "";
   }
-  function showTip(input, text, seconds) {
+  function showTip(input, text) {
     if (!text) return;
     const place = input.getBoundingClientRect();
     tip.textContent = text;
     tip.style.left = `${place.left + scrollX}px`;
-    tip.style.top = `${place.bottom + scrollY + 2}px`;
+    tip.style.top = `${place.bottom + scrollY + description.tipGap}px`;
     tip.hidden = false;
     clearTimeout(tipTimer);
-    tipTimer = setTimeout(() => { tip.hidden = true; }, seconds * 1000);
+    tipTimer = setTimeout(() => { tip.hidden = true; }, description.tipMilliseconds);
   }
   const hideTip = () => { tip.hidden = true; };
 
@@ -131,7 +131,7 @@
   function insertByRule(input, text) {
     const inserted = decideInsertion(input, text);
     if (inserted < 0) {
-      showTip(input, description.tooLong, 5);
+      showTip(input, description.tooLong);
       return;
     }
     input.setRangeText(text.slice(0, inserted), input.selectionStart, input.selectionEnd, "end");
@@ -268,16 +268,16 @@
       // Typed text is taken by the browser, as typed, where the field takes it whole.
       if (decideInsertion(input, event.data) !== event.data.length) {
         event.preventDefault();
-        showTip(input, description.tooLong, 5);
+        showTip(input, description.tooLong);
       }
     });
     input.addEventListener("dblclick", (event) => {
       event.preventDefault();
       input.setSelectionRange(0, engine._dunmere_double_click_end(input.value.length));
     });
-    input.addEventListener("mouseenter", () => showTip(input, wholeText(input), 8));
+    input.addEventListener("mouseenter", () => showTip(input, wholeText(input)));
     input.addEventListener("mouseleave", hideTip);
-    input.addEventListener("focus", () => showTip(input, wholeText(input), 5));
+    input.addEventListener("focus", () => showTip(input, wholeText(input)));
     input.addEventListener("blur", hideTip);
   }
 
