@@ -51,10 +51,9 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
 }
 
 // The colours of the control's role, where the role has colours of its
-// own. The form's colour is the palette's window colour, the nearest Qt
-// knows to the desktop colour that the definition names; only the colours
-// set here are the control's own, the rest (the selection's among them)
-// follows the desktop.
+// own, from the palette's (DesktopColours); only the colours set here are
+// the control's own, the rest (the selection's among them) follows the
+// desktop.
 void Colour(QWidget* widget, ColourRole role) {
   const QPalette desktop = widget->palette();
   const RoleColours colours =

@@ -332,8 +332,8 @@ TEST(Colours, TheFormKeepsItsColourAndItsCaptionsStayLegible) {
   for (const Case& c : cases) {
     const RoleColours form = ColoursOf(ColourRole::Form, c.desktop);
     EXPECT_TRUE(form.ownBackground);
-    EXPECT_EQ(form.background, c.desktop.inactiveCaptionText);
-    EXPECT_EQ(form.text, c.text) << std::hex << c.desktop.inactiveCaptionText;
+    EXPECT_EQ(form.background, c.desktop.formBackground);
+    EXPECT_EQ(form.text, c.text) << std::hex << c.desktop.formBackground;
     EXPECT_GE(ContrastRatio(form.text, form.background), kLegibleContrast);
   }
   const RoleColours output = ColoursOf(ColourRole::OutputField, {0, 0xFFFFFF});

@@ -30,6 +30,9 @@ constexpr Rgb ToRgb(COLORREF colour) {
   return (Rgb{GetRValue(colour)} << 16) | (Rgb{GetGValue(colour)} << 8) | GetBValue(colour);
 }
 
+// The form's colours as Windows gives them: the system colour that the
+// definition names for the form (the inactive caption's text colour), and
+// the windows' text.
 DesktopColours SystemColours() {
   return {ToRgb(GetSysColor(COLOR_INACTIVECAPTIONTEXT)), ToRgb(GetSysColor(COLOR_WINDOWTEXT))};
 }
@@ -103,10 +106,11 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   windowClass.hIcon = Application != nullptr ? Application->Icon() : nullptr;
   windowClass.hIconSm = Application != nullptr ? Application->SmallIcon() : nullptr;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT);
+  // The dialog manager paints the form with its role's brush (WM_CTLCOLORDLG).
+  windowClass.hbrBackground = nullptr;
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
-  skyBlueBrush_ = CreateSolidBrush(ColorRef(ColoursOf(ColourRole::OutputField, {}).background));
+  MakeRoleBrushes();
 
   // The designed place and outer size, frame and title bar included, at
   // every resolution; the window is not moved onto the screen. The scroll
@@ -247,9 +251,17 @@ LRESULT TForm1::OnColour(HWND window, HDC dc) {
   if (!colours.ownBackground) return 0;
   SetBkColor(dc, ColorRef(colours.background));
   SetTextColor(dc, ColorRef(colours.text));
-  // The form's is the desktop's colour that the definition names.
-  return reinterpret_cast<LRESULT>(
-      role == ColourRole::Form ? GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT) : skyBlueBrush_);
+  return reinterpret_cast<LRESULT>(roleBrushes_[static_cast<std::size_t>(role)]);
+}
+
+void TForm1::MakeRoleBrushes() {
+  const DesktopColours desktop = SystemColours();
+  for (std::size_t role = 0; role < roleBrushes_.size(); ++role) {
+    if (roleBrushes_[role] != nullptr) DeleteObject(roleBrushes_[role]);
+    const RoleColours colours = ColoursOf(static_cast<ColourRole>(role), desktop);
+    roleBrushes_[role] =
+        colours.ownBackground ? CreateSolidBrush(ColorRef(colours.background)) : nullptr;
+  }
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -283,7 +295,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
+      return reinterpret_cast<LRESULT>(roleBrushes_[static_cast<std::size_t>(ColourRole::Form)]);
+    case WM_SYSCOLORCHANGE:
+      MakeRoleBrushes();
+      InvalidateRect(window_, nullptr, TRUE);
+      break;
     case WM_CTLCOLORSTATIC:  // labels and group boxes
     case WM_CTLCOLOREDIT:
       if (const LRESULT brush =
@@ -321,7 +337,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       for (HFONT font : fonts_) DeleteObject(font);
-      DeleteObject(skyBlueBrush_);
+      for (HBRUSH brush : roleBrushes_) DeleteObject(brush);
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
       break;

@@ -48,6 +48,8 @@ class TForm1 : public Form1Calls,
   void CreateControls();
   void OnCommand(int id, int code);
   LRESULT OnColour(HWND control, HDC dc);
+  // Makes the roles' brushes from the desktop's colours now.
+  void MakeRoleBrushes();
   void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) override;
   void PasteRefused(HWND field) override;
 
@@ -55,7 +57,8 @@ class TForm1 : public Form1Calls,
   HWND window_ = nullptr;
   HWND lastFocus_ = nullptr;
   std::array<HFONT, 3> fonts_{};  // by FontRole
-  HBRUSH skyBlueBrush_ = nullptr;
+  // The brushes of the colour roles that have colours of their own, by role.
+  std::array<HBRUSH, 4> roleBrushes_{};
   std::unique_ptr<Scrolling> scrolling_;
   std::unique_ptr<FieldTips> tips_;
 };

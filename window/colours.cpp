@@ -24,8 +24,8 @@ double ContrastRatio(Rgb a, Rgb b) {
 RoleColours ColoursOf(ColourRole role, const DesktopColours& desktop) {
   switch (role) {
     case ColourRole::Form: {
-      const Rgb background = desktop.inactiveCaptionText;
-      Rgb text = desktop.windowText;
+      const Rgb background = desktop.formBackground;
+      Rgb text = desktop.formText;
       if (ContrastRatio(text, background) < kLegibleContrast) {
         text = ContrastRatio(0x000000, background) >= ContrastRatio(0xFFFFFF, background)
                    ? 0x000000

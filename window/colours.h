@@ -17,10 +17,14 @@ inline constexpr Rgb kSkyBlue = 0xA6CAF0;
 // the text keeps it whatever the desktop's colours are.
 inline constexpr Rgb kDesignedWindowText = 0x000000;
 
-// The desktop's colours that the window uses.
+// The desktop's colours that the window uses, by role. Each front-end has
+// one source for them: Windows the system colours of the inactive
+// caption's text (the form's colour that the definition names) and of the
+// windows' text; Qt its palette's Window and WindowText; the page the CSS
+// system colours ButtonFace and ButtonText.
 struct DesktopColours {
-  Rgb inactiveCaptionText;  // the form's background
-  Rgb windowText;           // the text the desktop puts on its windows
+  Rgb formBackground;
+  Rgb formText;
 };
 
 struct RoleColours {
