@@ -8,6 +8,7 @@
 #include "number_format.h"
 #include "system_locale.h"
 #include "test_hooks.h"
+#include "windows/program_file.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
@@ -17,30 +18,6 @@ constexpr wchar_t kClassName[] = L"TApplication";
 // Posted to the application's window to hand the activation on, once the
 // activation that brought it has been handled.
 constexpr UINT kHandOnActivation = WM_APP + 1;
-
-std::u16string ToLowerByUserLocale(std::u16string_view text) {
-  const std::wstring source(text.begin(), text.end());
-  std::wstring lower(source.size(), L'\0');
-  const int size = static_cast<int>(source.size());
-  if (size > 0 && LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_LOWERCASE, source.data(), size,
-                                lower.data(), size, nullptr, nullptr, 0) != size) {
-    lower = source;
-    CharLowerBuffW(lower.data(), static_cast<DWORD>(size));
-  }
-  return std::u16string(lower.begin(), lower.end());
-}
-
-std::wstring ProgramFilePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 // The registered message that the shell broadcasts when the taskbar is
 // created anew.
