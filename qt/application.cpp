@@ -53,20 +53,15 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void TApplication::ShowFailure(const QString& message) {
   // The failing step is over; the program goes on as that step left it.
-  // While one error box is open, further failures (a handler that fails on
-  // every event, say) are counted and written to standard error, not
-  // stacked in boxes without end.
-  if (failureBoxOpen_) {
-    ++failuresNotShown_;
+  if (!failureBoxes_.Opening()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title_), qPrintable(message));
     return;
   }
-  failureBoxOpen_ = true;
   const QByteArray title = title_.toUtf8();
   const std::string_view caption = FailureCaption({title.constData(), std::size_t(title.size())});
   ShowErrorBox(activeWindow(), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                message);
-  failureBoxOpen_ = false;
+  failureBoxes_.Closed();
 }
 
 void ShowFailureBox(const QString& message) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "handlers.h"
+
 namespace dunmere {
 
 class TApplication : public QApplication {
@@ -19,7 +21,7 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Failures that came while an error box was already open.
-  int FailuresNotShown() const { return failuresNotShown_; }
+  int FailuresNotShown() const { return failureBoxes_.NotShown(); }
 
   // Shows a failure that escaped a handler in the error box; the program
   // goes on.
@@ -27,8 +29,7 @@ class TApplication : public QApplication {
 
  private:
   QString title_;
-  bool failureBoxOpen_ = false;
-  int failuresNotShown_ = 0;
+  FailureBoxes failureBoxes_;
 };
 
 // Shows a failure in the application's error box.

@@ -238,9 +238,7 @@ std::string TForm1::Text(EditField field) const { return Field(field)->text().to
 void TForm1::SetText(EditField field, std::string_view text) {
   QLineEdit* edit = Field(field);
   edit->setText(Utf8(text));
-  // A text wider than the field shows its beginning: the leading digits
-  // and the decimal separator, not the tail of a long result.
-  edit->setCursorPosition(0);
+  edit->setCursorPosition(0);  // shown from its beginning (Form1Calls)
 }
 
 void TForm1::ShowAboutBox() { aboutBox_.Show(); }

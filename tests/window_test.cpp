@@ -404,6 +404,16 @@ TEST(AboutText, ItsFixedVersionIsTheProjectVersion) {
       << kAboutText << " against " << version;
 }
 
+TEST(Handlers, OneErrorBoxAtATimeFurtherFailuresCounted) {
+  FailureBoxes boxes;
+  EXPECT_TRUE(boxes.Opening());
+  EXPECT_FALSE(boxes.Opening());  // while it is open
+  EXPECT_FALSE(boxes.Opening());
+  boxes.Closed();
+  EXPECT_TRUE(boxes.Opening());  // the next failure has a box of its own again
+  EXPECT_EQ(boxes.NotShown(), 2);
+}
+
 TEST(Controls, EachMemberIsTheControlOfItsName) {
   Form1Controls<std::string, std::string, std::string, std::string> controls;
   for (const ControlDefinition& control : kForm1Controls) {

@@ -5,6 +5,7 @@
 // through the functions it puts on the module (Module.page).
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -62,8 +63,16 @@ class PageForm : public Form1Calls {
   void ShowAboutBox() override { PageShowAboutBox(); }
   void CloseWindow() override { PageCloseWindow(); }
   void ShowFailure(std::string_view message) override {
+    if (!failureBoxes.Opening()) {
+      std::fprintf(stderr, "%s: %.*s\n", kForm1Window.caption, static_cast<int>(message.size()),
+                   message.data());
+      return;
+    }
     PageShowFailure(message.data(), static_cast<int>(message.size()));
   }
+
+  // The error box of the page: one at a time. The page says when it closes.
+  static inline FailureBoxes failureBoxes;
 };
 
 // The page's fonts, measured by the page in the faces of the definition.
@@ -292,6 +301,9 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_colours(int role, int form, int text) {
   colours = json.Text();
   return colours.c_str();
 }
+
+// The page's error box was closed.
+EMSCRIPTEN_KEEPALIVE void dunmere_failure_box_closed() { PageForm::failureBoxes.Closed(); }
 
 // The decimal separator of the browser's first language, read again.
 EMSCRIPTEN_KEEPALIVE void dunmere_load_separator() { LoadSystemNumberFormatSettings(); }

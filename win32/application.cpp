@@ -90,10 +90,20 @@ void TApplication::Minimize() {
   ShowWindow(window_, SW_MINIMIZE);
 }
 
-void TApplication::ShowFailure(const std::wstring& message) const {
+void TApplication::ShowFailure(const std::wstring& message) {
+  if (!failureBoxes_.Opening()) {
+    // Where a console or a debugger listens.
+    const std::string line = Narrow(title_) + ": " + Narrow(message) + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
+    OutputDebugStringA(line.c_str());
+    return;
+  }
   const std::wstring caption = Widen(FailureCaption(Narrow(title_)));
   CentredMessageBox(mainWindow_ != nullptr ? mainWindow_ : window_, message.c_str(),
                     caption.c_str(), BoxKind::Error);
+  failureBoxes_.Closed();
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

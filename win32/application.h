@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "handlers.h"
+
 namespace dunmere {
 
 class TApplication {
@@ -32,7 +34,7 @@ class TApplication {
   void Minimize();
 
   // Shows a failure that escaped a handler; the program goes on.
-  void ShowFailure(const std::wstring& message) const;
+  void ShowFailure(const std::wstring& message);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,6 +44,7 @@ class TApplication {
   HICON smallIcon_ = nullptr;
   HWND window_ = nullptr;
   HWND mainWindow_ = nullptr;
+  FailureBoxes failureBoxes_;
 };
 
 // The one application object, set while it exists.

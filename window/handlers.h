@@ -13,8 +13,10 @@
 namespace dunmere {
 
 // What a front-end's window gives the handlers: its four fields (read and
-// written whole, as the conversion commands use them), the about box,
-// closing, and the error box.
+// written whole, as the conversion commands use them; a text written into a
+// field shows from its beginning, its caret before it, so that a result
+// wider than the field shows its leading digits), the about box, closing,
+// and the error box.
 class Form1Calls : public EditFields {
  public:
   // Shows the about box (about_text.h), modal, centred on the window's
@@ -37,6 +39,30 @@ void Click(Control control, Form1Calls& form);
 
 // What the error box says of a failure.
 std::string FailureMessage(const std::exception_ptr& failure);
+
+// One error box at a time: while one is open, a further failure (of a step
+// that fails on every event, say) is not shown in a box over it, without
+// end, but counted, and said on standard error where there is one.
+class FailureBoxes {
+ public:
+  // Whether a failure is shown in a box now; if so, Closed() follows once
+  // the box is closed. False, counting it, while one is open.
+  bool Opening() {
+    if (open_) {
+      ++notShown_;
+      return false;
+    }
+    open_ = true;
+    return true;
+  }
+  void Closed() { open_ = false; }
+  // How many failures were not shown in a box.
+  int NotShown() const { return notShown_; }
+
+ private:
+  bool open_ = false;
+  int notShown_ = 0;
+};
 
 // The error box's caption: the application title, or a blank for an empty
 // one (of a program file named .hidden), where a toolkit would show a name

@@ -45,19 +45,20 @@
     setFieldText(field, text) {
       const input = fieldOf(field);
       input.value = text;
-      // A text wider than the field shows its beginning.
+      // Shown from its beginning, as the module's calls ask.
       input.setSelectionRange(0, 0);
       input.scrollLeft = 0;
     },
     showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
     closeWindow,
-    showFailure: (message) => showBox(description.failureCaption, message, "error"),
+    showFailure: (message) =>
+      showBox(description.failureCaption, message, "error", () => engine._dunmere_failure_box_closed()),
   };
   const fieldOf = (field) => controls[description.fields[field]];
 
   // --- The message box: modal, centred, OK its default and its cancel. ---
   let boxClosed = null;
-  function showBox(caption, text, kind) {
+  function showBox(caption, text, kind, closed) {
     box.querySelector("#box-caption").textContent = caption;
     const line = box.querySelector("#box-text");
     line.textContent = text;
@@ -66,7 +67,10 @@
     const returnTo = document.activeElement;
     box.showModal();
     box.querySelector(".ok").focus();
-    boxClosed = () => returnTo?.focus();
+    boxClosed = () => {
+      returnTo?.focus();
+      closed?.();
+    };
   }
   for (const button of box.querySelectorAll("button")) button.addEventListener("click", () => box.close());
   box.addEventListener("close", () => boxClosed?.());
@@ -208,7 +212,6 @@
         case kinds.Label:
           element = document.createElement("span");
           element.textContent = control.text;
-          element.setAttribute("aria-hidden", "true"); // the fields say their units
           break;
         case kinds.Edit:
           element = document.createElement("input");
