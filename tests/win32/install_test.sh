@@ -113,19 +113,35 @@ said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
 ! is_built || fail "the file in use was replaced"
 free
 
+# with_window Setup|uninstaller SAYS KEY: runs Setup, or the uninstaller in
+# place, with its window, through its pages to the step that changes
+# things; waits for its box that SAYS, answers it with KEY and leaves the
+# exit status in $status.
+setup_shows() { [[ $(probe dialogs "Dunmere ") == *"$1"* ]]; }
+with_window() {
+  local who=$1 says=$2 key=$3 pid
+  if [[ $who == Setup ]]; then
+    wine "$setup" & pid=$!
+    pids+=("$pid")
+    wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
+    xdotool key --clearmodifiers Return  # Next
+    wait_until "Setup's page of the folder" setup_shows "Choose Install Location" || exit 1
+    xdotool key --clearmodifiers Return  # Install
+  else
+    wine "$dir/uninstall.exe" "_?=$location" & pid=$!
+    pids+=("$pid")
+    wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
+    xdotool key --clearmodifiers Return  # Uninstall
+  fi
+  wait_until "$who to say '$says'" setup_shows "$says" || exit 1
+  xdotool key --clearmodifiers "$key"
+  status=0
+  wait "$pid" || status=$?
+}
+
 # With a window, Setup asks before it closes Dunmere; Cancel leaves it running.
 running
-wine "$setup" & setup_pid=$!
-pids+=("$setup_pid")
-setup_shows() { [[ $(probe dialogs "Dunmere ") == *"$1"* ]]; }
-wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
-xdotool key --clearmodifiers Return  # Next
-wait_until "Setup's page of the folder" setup_shows "Choose Install Location" || exit 1
-xdotool key --clearmodifiers Return  # Install
-wait_until "Setup to ask before it closes Dunmere" setup_shows "Dunmere is running" || exit 1
-xdotool key --clearmodifiers Escape  # Cancel
-status=0
-wait "$setup_pid" || status=$?
+with_window Setup "Dunmere is running. Setup closes it to go on." Escape
 [[ $status -eq 2 ]] || fail "Setup cancelled over a running Dunmere ended with $status"
 shows window || fail "Dunmere was closed though the user said no"
 ! is_built || fail "the program was replaced though the user said no"
@@ -158,26 +174,10 @@ said=$(wine "$dir/uninstall.exe" /S "_?=$location" 2>&1 >/dev/null) || status=$?
 [[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
   fail "the uninstaller over a running converter: status $status, '$said'"
 unchanged "$before" "the silent uninstaller over a running converter"
-wine "$setup" & setup_pid=$!
-pids+=("$setup_pid")
-wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
-xdotool key --clearmodifiers Return  # Next
-wait_until "Setup's page of the folder" setup_shows "Choose Install Location" || exit 1
-xdotool key --clearmodifiers Return  # Install
-wait_until "Setup to say that the converter is in use" setup_shows "dunmere-convert.exe is in use" || exit 1
-xdotool key --clearmodifiers Return  # OK
-status=0
-wait "$setup_pid" || status=$?
+with_window Setup "dunmere-convert.exe is in use" Return
 [[ $status -eq 2 ]] || fail "Setup with a window over a running converter ended with $status"
 unchanged "$before" "Setup with a window over a running converter"
-wine "$dir/uninstall.exe" "_?=$location" & setup_pid=$!
-pids+=("$setup_pid")
-wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
-xdotool key --clearmodifiers Return  # Uninstall
-wait_until "the uninstaller to say that the converter is in use" setup_shows "dunmere-convert.exe is in use" || exit 1
-xdotool key --clearmodifiers Return  # OK
-status=0
-wait "$setup_pid" || status=$?
+with_window uninstaller "dunmere-convert.exe is in use" Return
 [[ $status -eq 2 ]] || fail "the uninstaller with a window over a running converter ended with $status"
 unchanged "$before" "the uninstaller with a window over a running converter"
 free
@@ -186,15 +186,7 @@ free
 # Dunmere; Cancel leaves everything.
 running
 before=$(installed)
-wine "$dir/uninstall.exe" "_?=$location" & setup_pid=$!
-pids+=("$setup_pid")
-wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
-xdotool key --clearmodifiers Return  # Uninstall
-wait_until "the uninstaller to ask before it closes Dunmere" \
-  setup_shows "Dunmere is running. The uninstaller closes it to go on." || exit 1
-xdotool key --clearmodifiers Escape  # Cancel
-status=0
-wait "$setup_pid" || status=$?
+with_window uninstaller "Dunmere is running. The uninstaller closes it to go on." Escape
 [[ $status -eq 2 ]] || fail "the uninstaller cancelled over a running Dunmere ended with $status"
 shows window || fail "Dunmere was closed though the user said no"
 unchanged "$before" "the uninstaller cancelled over a running Dunmere"
