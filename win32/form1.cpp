@@ -140,7 +140,7 @@ void TForm1::CreateControls() {
                         nullptr, instance_, nullptr);
         break;
       case ControlKind::Button:
-        style |= BS_PUSHBUTTON;
+        style |= BS_PUSHBUTTON | BS_NOTIFY;  // BN_SETFOCUS
         break;
     }
     if (IsTabStop(id)) style |= WS_TABSTOP;
@@ -197,10 +197,14 @@ void TForm1::OnCommand(int id, int code) {
   if (Definition(control).kind == ControlKind::Edit) {
     HWND edit = GetDlgItem(window_, id);
     if (code == EN_MAXTEXT) tips_->Refused(edit);
-    if (code == EN_SETFOCUS) tips_->FocusTaken(edit);
+    if (code == EN_SETFOCUS) {
+      scrolling_->Show(edit);
+      tips_->FocusTaken(edit);
+    }
     if (code == EN_KILLFOCUS || code == EN_CHANGE) tips_->HideBelowTip();
     return;
   }
+  if (code == BN_SETFOCUS) scrolling_->Show(GetDlgItem(window_, id));
   if (code != BN_CLICKED) return;
   if (testHooks != nullptr) {
     testHooks->Click(control, *this);

@@ -338,6 +338,19 @@ $controls"
   xdotool mousemove --sync $(probe centre Edit2) click 5
   scrolled_down() { read -r _ now <<<"$(probe place GroupBox1)"; ((now < top)); }
   wait_until "the wheel to scroll the window at $dpi dpi" scrolled_down || exit 1
+  # A click on a field or a conversion button that shows only in part
+  # scrolls it into view too.
+  cut=
+  for control in Edit1 Edit2 Edit3 Edit4 Button1 Button3; do
+    read -r state x y <<<"$(probe shown "$control")"
+    if [[ $state == cut ]]; then
+      cut=$control
+      break
+    fi
+  done
+  [[ -n $cut ]] || fail "at $dpi dpi no field or conversion button shows in part"
+  xdotool mousemove --sync "$x" "$y" click 1
+  expect "shown $cut" whole
   probe close
   ended "a close at $dpi dpi"
 done

@@ -235,15 +235,22 @@ int main(int argc, char** argv) {
                   rect.bottom - rect.top);
     }
   } else if (command == "shown" && argc == 3) {
-    // Whether a control shows whole in the client area, or is cut or hidden.
+    // Whether a control shows whole in the client area, or is hidden, or
+    // cut: then where on the screen the centre of its part that shows is.
     RECT rect{}, client{}, common{};
     GetWindowRect(Control(main, argv[2]), &rect);
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
     GetClientRect(main, &client);
     IntersectRect(&common, &rect, &client);
-    std::printf("%s\n", EqualRect(&common, &rect) ? "whole"
-                        : IsRectEmpty(&common)    ? "hidden"
-                                                  : "cut");
+    if (EqualRect(&common, &rect)) {
+      std::printf("whole\n");
+    } else if (IsRectEmpty(&common)) {
+      std::printf("hidden\n");
+    } else {
+      POINT centre{(common.left + common.right) / 2, (common.top + common.bottom) / 2};
+      ClientToScreen(main, &centre);
+      std::printf("cut %ld %ld\n", centre.x, centre.y);
+    }
   } else if (command == "contrast" && argc == 3) {
     // How legible a control's caption is on the screen: the contrast of its
     // background (its commonest colour) and the colour farthest from it, in
