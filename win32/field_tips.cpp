@@ -26,12 +26,10 @@ TTTOOLINFOW TipTool(HWND window, UINT flags, UINT_PTR id, wchar_t* text) {
 }  // namespace
 
 std::wstring WholeTextTip(HWND edit) {
-  RECT room{};
-  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
   return dunmere::WholeTextTip(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
-                               room.right - room.left, [edit] {
+                               FieldRoom(edit), [edit] {
                                  std::wstring text = WindowText(edit);
-                                 const int width = MeasureInField(edit, text).width;
+                                 const int width = TextWidthIn(edit, text);
                                  return std::pair(std::move(text), width);
                                });
 }

@@ -104,8 +104,7 @@ bool MayChangeText(UINT message) {
 void ShowFromBeginningWhenItFits(HWND edit) {
   // Of a field of one line, the first character shown.
   if (SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0) return;
-  const TextInField measure = MeasureInField(edit, WindowText(edit));
-  if (!FitsInField(measure.width, measure.room)) return;
+  if (!FitsInField(TextWidthIn(edit, WindowText(edit)), FieldRoom(edit))) return;
   // The control scrolls no further than shows the caret: to the beginning
   // for a caret there, then not at all for the caret back in its place.
   DWORD start = 0, end = 0;
@@ -166,11 +165,15 @@ std::wstring WindowText(HWND control) {
   return text;
 }
 
-TextInField MeasureInField(HWND edit, std::wstring_view text) {
+int FieldRoom(HWND edit) {
   RECT room{};
   SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  return room.right - room.left;
+}
+
+int TextWidthIn(HWND edit, std::wstring_view text) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-  return {GdiScreenMeasure().TextSize(font, text).cx, room.right - room.left};
+  return GdiScreenMeasure().TextSize(font, text).cx;
 }
 
 }  // namespace dunmere

@@ -26,10 +26,9 @@ void MakeNumberField(HWND edit, NumberFieldEvents* events);
 // A control's whole text.
 std::wstring WindowText(HWND control);
 
-// How wide `text` is in `edit`'s font, and the room that the control gives a text.
-struct TextInField {
-  int width, room;
-};
-TextInField MeasureInField(HWND edit, std::wstring_view text);
+// The room, in pixels, that the edit control `edit` gives its text.
+int FieldRoom(HWND edit);
+// How wide `text` is in `edit`'s font, in pixels.
+int TextWidthIn(HWND edit, std::wstring_view text);
 
 }  // namespace dunmere
