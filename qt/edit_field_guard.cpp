@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,25 +26,16 @@ namespace {
 // which still leaves at least one paste-over of the longest text to undo.
 constexpr qsizetype kHistoryBudget = 4 * kMaxFieldLength;
 
-// How many characters before `end` are line breaks (LF, CRLF or CR).
-qsizetype LineBreaksBefore(const QString& text, qsizetype end) {
-  return static_cast<qsizetype>(TrailingLineBreaks(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), end)));
-}
-
-// Refuses a change that would make the text too long. The field then undoes
-// the change itself, so the text stays as it was: never a number cut short.
+// What the field inserts itself (a typed character, an input method's
+// text, a text dragged within the field) holds no line break or NUL; past
+// the longest text, it is refused. The field then undoes the change
+// itself, so the text stays as it was: never a number cut short.
 class LengthLimit : public QValidator {
  public:
   LengthLimit(QObject* parent, std::function<void()> refused)
       : QValidator(parent), refused_(std::move(refused)) {}
 
-  State validate(QString& input, int& cursor) const override {
-    // Line breaks at the end of what was dropped in (just before the
-    // caret, where no key can put one) are dropped, as from a paste.
-    const auto breaks = LineBreaksBefore(input, cursor);
-    input.remove(cursor - breaks, breaks);
-    cursor -= static_cast<int>(breaks);
+  State validate(QString& input, int&) const override {
     if (input.size() <= kMaxFieldLength) return Acceptable;
     refused_();
     return Invalid;
@@ -61,15 +53,16 @@ void ShowTip(QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-QString FieldTooLongMessage() { return QString::fromUtf8(kFieldTooLongMessage); }
+QString RefusalTip(Refusal refused) { return QString::fromUtf8(RefusalMessage(refused)); }
 
 EditFieldGuard::EditFieldGuard(QLineEdit* field)
     : QObject(field), field_(field), textBefore_(field->text()) {
-  // Room for the longest text and a CRLF: a longer text dropped or typed is
-  // cut to this at once, cheaply, and the validator then refuses it as too
-  // long. Pastes do not come this way (Paste).
-  field->setMaxLength(kMaxFieldLength + 2);
-  field->setValidator(new LengthLimit(this, [this] { Refused(); }));
+  // Room for one character past the longest text: a longer text that the
+  // field inserts itself is cut to this at once, cheaply, and the validator
+  // then refuses it whole, where the field's own bound would cut it short
+  // without a word. Pastes and drops do not come this way (Insert).
+  field->setMaxLength(kMaxFieldLength + 1);
+  field->setValidator(new LengthLimit(this, [this] { Refused(Refusal::TooLong); }));
   field->installEventFilter(this);
   connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
@@ -125,6 +118,22 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
       field_->deselect();
       Paste(QClipboard::Selection);
       return true;
+    case QEvent::Drop: {
+      // A text from elsewhere goes in where it is dropped, by the rule. A
+      // text moved or copied within the field is the field's own.
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (drop->source() == field_ || !drop->mimeData()->hasText()) return false;
+      const QString text = drop->mimeData()->text();
+      field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
+      selectedBefore_ = 0;
+      if (Insert(text, 0)) {
+        drop->acceptProposedAction();
+      } else {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+      }
+      return true;
+    }
     case QEvent::Resize:
     case QEvent::FontChange:
       ShowWholeTextOnHover();
@@ -168,22 +177,29 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
   selectedBefore_ = field_->selectionLength();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
   if (data == nullptr || !data->hasText()) return;
-  const QString text = data->text();
-  const auto decision =
-      DecidePaste(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                      static_cast<std::size_t>(text.size())),
-                  static_cast<std::size_t>(field_->text().size()),
-                  static_cast<std::size_t>(field_->selectedText().size()));
-  if (!decision.taken) {
-    Refused();
-    return;
-  }
-  field_->insert(text.left(static_cast<qsizetype>(decision.inserted.size())));
+  Insert(data->text(), field_->selectedText().size());
 }
 
-void EditFieldGuard::Refused() {
-  // Shown once the refused change has been undone.
-  QTimer::singleShot(0, field_, [field = field_] { ShowTip(field, FieldTooLongMessage()); });
+bool EditFieldGuard::Insert(const QString& text, qsizetype selected) {
+  const auto decision =
+      DecideInsertion(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<std::size_t>(text.size())),
+                      static_cast<std::size_t>(field_->text().size()),
+                      static_cast<std::size_t>(selected));
+  if (decision.refused != Refusal::None) {
+    Refused(decision.refused);
+    return false;
+  }
+  if (!decision.Changes()) return false;
+  field_->insert(text.left(static_cast<qsizetype>(decision.inserted.size())));
+  return true;
+}
+
+void EditFieldGuard::Refused(Refusal refused) {
+  // Shown once a refused change has been undone.
+  QTimer::singleShot(0, field_, [field = field_, refused] {
+    ShowTip(field, RefusalTip(refused));
+  });
 }
 
 void EditFieldGuard::Edited(const QString& text) {

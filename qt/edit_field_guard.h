@@ -1,5 +1,6 @@
-// Keeps an edit field within fixed bounds whatever is typed or pasted: a
-// longest text, and an undo history of bounded size.
+// Keeps an edit field within fixed bounds whatever is typed, pasted or
+// dropped: one line of at most the longest text, and an undo history of
+// bounded size.
 #pragma once
 
 #include <QClipboard>
@@ -12,8 +13,8 @@ class QLineEdit;
 
 namespace dunmere {
 
-// The tooltip that says why a typed or pasted text was not taken.
-QString FieldTooLongMessage();
+// The tooltip that says why a typed, pasted or dropped text was not taken.
+QString RefusalTip(Refusal refused);
 
 class EditFieldGuard : public QObject {
   Q_OBJECT
@@ -28,7 +29,10 @@ class EditFieldGuard : public QObject {
  private:
   // Pastes from the clipboard or the selection, by the field's rules.
   void Paste(QClipboard::Mode mode);
-  void Refused();
+  // Inserts `text` in place of `selected` characters at the caret, by the
+  // insertion rule; whether the field changed.
+  bool Insert(const QString& text, qsizetype selected);
+  void Refused(Refusal refused);
   void Edited(const QString& text);
   // How wide the text is, and the room the field has for it, in pixels.
   int TextWidth() const;

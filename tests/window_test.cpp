@@ -239,28 +239,46 @@ TEST(Focus, WhatEachKeyDoes) {
   }
 }
 
-TEST(FieldRules, PastesTheirLineBreaksAtTheEndDroppedOrRefusedWhole) {
+TEST(FieldRules, AnInsertionGoesInWholeWithoutItsLineBreaksAtTheEndOrNotAtAll) {
   const std::string longest(kMaxFieldLength, '7');
   struct Case {
-    std::string pasted;
+    std::string given;
     std::size_t length, selected;
-    bool taken;
+    Refusal refused;
     std::string inserted;
   };
   const Case cases[] = {
-      {"25.4\r\n", 1, 1, true, "25.4"},
-      {"25.4\n\n\r", 0, 0, true, "25.4"},
-      {"2\n5", 0, 0, true, "2\n5"},  // a line break inside stays, and makes no number
-      {longest + "\r\n", 1, 1, true, longest},
-      {longest, 1, 0, false, ""},
-      {"7", kMaxFieldLength, 0, false, ""},
-      {"7", kMaxFieldLength, 1, true, "7"},
+      {"25.4\r\n", 1, 1, Refusal::None, "25.4"},
+      {"25.4\n", 0, 0, Refusal::None, "25.4"},
+      {"25.4\r", 0, 0, Refusal::None, "25.4"},
+      {"25.4\n\n\r", 0, 0, Refusal::None, "25.4"},
+      {"25\t.4", 0, 0, Refusal::None, "25\t.4"},  // no number, as typed
+      {"\r\n", 0, 0, Refusal::None, ""},
+      {"", 3, 3, Refusal::None, ""},
+      // A line break anywhere but at the end would join two numbers into one.
+      {"25.4\n5", 0, 0, Refusal::LineBreak, ""},
+      {"25.4\r5", 0, 0, Refusal::LineBreak, ""},
+      {"2\r\n5.4", 0, 0, Refusal::LineBreak, ""},
+      {"\n25.4", 0, 0, Refusal::LineBreak, ""},
+      {"\r\n25.4", 0, 0, Refusal::LineBreak, ""},
+      {std::string("25\0.4", 5), 0, 0, Refusal::Nul, ""},
+      {std::string("25.4\n\0", 6), 0, 0, Refusal::Nul, ""},
+      // Line breaks at the end count nothing against the longest text.
+      {longest + "\r\n", 1, 1, Refusal::None, longest},
+      {longest, 1, 0, Refusal::TooLong, ""},
+      {"7", kMaxFieldLength, 0, Refusal::TooLong, ""},
+      {"7", kMaxFieldLength, 1, Refusal::None, "7"},
   };
   for (const Case& c : cases) {
-    const auto decision = DecidePaste(std::string_view(c.pasted), c.length, c.selected);
-    EXPECT_EQ(decision.taken, c.taken) << c.pasted.size();
-    EXPECT_EQ(decision.inserted, c.inserted) << c.pasted.size();
+    const auto decision = DecideInsertion(std::string_view(c.given), c.length, c.selected);
+    EXPECT_EQ(decision.refused, c.refused) << testing::PrintToString(c.given.substr(0, 12));
+    EXPECT_EQ(decision.inserted, c.inserted) << testing::PrintToString(c.given.substr(0, 12));
+    EXPECT_EQ(decision.Changes(), !c.inserted.empty());
   }
+  // Each refusal has its own tip; taking has none.
+  EXPECT_STREQ(RefusalMessage(Refusal::TooLong), kFieldTooLongMessage);
+  EXPECT_STRNE(RefusalMessage(Refusal::LineBreak), RefusalMessage(Refusal::Nul));
+  EXPECT_STREQ(RefusalMessage(Refusal::None), "");
 }
 
 TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
@@ -274,38 +292,44 @@ TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
     copy[textLength] = u'\0';
     // A character read past the point the decision needs is a failure.
     const std::size_t readable = std::min(copy.size(), textLength + 1);
-    return DecidePaste(copy.data(), readable, length, selected);
+    return DecideInsertion(copy.data(), readable, length, selected);
   };
-  EXPECT_TRUE(decide(25, 0, 0).taken);
+  EXPECT_EQ(decide(25, 0, 0).refused, Refusal::None);
   EXPECT_EQ(decide(25, 0, 0).inserted.size(), 25u);
-  EXPECT_FALSE(decide(40000, 0, 0).taken);
-  EXPECT_TRUE(decide(32767, 5, 5).taken);
-  EXPECT_FALSE(decide(32767, 5, 4).taken);
+  EXPECT_EQ(decide(40000, 0, 0).refused, Refusal::TooLong);
+  EXPECT_EQ(decide(32767, 5, 5).refused, Refusal::None);
+  EXPECT_EQ(decide(32767, 5, 4).refused, Refusal::TooLong);
   // A long text is refused at the first character past the room.
   std::u16string huge(1000000, u'7');
-  EXPECT_FALSE(DecidePaste(huge.data(), 32768, 0, 0).taken);
+  EXPECT_EQ(DecideInsertion(huge.data(), 32768, 0, 0).refused, Refusal::TooLong);
   // Line breaks past the room are dropped from the end: the text fits.
   std::u16string broken(32767, u'7');
   broken += std::u16string(100000, u'\n');
   broken += u'\0';
-  const auto trimmed = DecidePaste(broken.data(), broken.size(), 0, 0);
-  EXPECT_TRUE(trimmed.taken);
+  const auto trimmed = DecideInsertion(broken.data(), broken.size(), 0, 0);
+  EXPECT_EQ(trimmed.refused, Refusal::None);
   EXPECT_EQ(trimmed.inserted.size(), 32767u);
   // Without a NUL within the memory, the text ends with it.
   std::u16string unterminated(10, u'7');
-  EXPECT_EQ(DecidePaste(unterminated.data(), unterminated.size(), 0, 0).inserted.size(), 10u);
+  EXPECT_EQ(DecideInsertion(unterminated.data(), unterminated.size(), 0, 0).inserted.size(), 10u);
 }
 
-TEST(FieldRules, APasteDecidedInPartsAsItComes) {
-  PasteDecider decider(0, 0);
+TEST(FieldRules, AnInsertionDecidedInPartsAsItComes) {
+  InsertionDecider decider(0, 0);
   for (std::string_view part : {"2", "5.4\r", "\n", "\r\n"}) EXPECT_TRUE(decider.Feed(part));
-  EXPECT_TRUE(decider.Taken());
+  EXPECT_EQ(decider.Refused(), Refusal::None);
   EXPECT_EQ(decider.Inserted(), 4u);
+  // A line break and then a character in the next part.
+  InsertionDecider joined(0, 0);
+  EXPECT_TRUE(joined.Feed(std::string_view("25.4\r\n")));
+  EXPECT_FALSE(joined.Feed(std::string_view("5")));
+  EXPECT_EQ(joined.Refused(), Refusal::LineBreak);
+  EXPECT_EQ(joined.Inserted(), 0u);
   // Refused at the first character past the room, whatever follows.
-  PasteDecider tooLong(kMaxFieldLength - 2, 0);
+  InsertionDecider tooLong(kMaxFieldLength - 2, 0);
   EXPECT_TRUE(tooLong.Feed(std::string_view("77")));
-  EXPECT_FALSE(tooLong.Feed(std::string_view("\n7")));
-  EXPECT_FALSE(tooLong.Taken());
+  EXPECT_FALSE(tooLong.Feed(std::string_view("7\n")));
+  EXPECT_EQ(tooLong.Refused(), Refusal::TooLong);
   EXPECT_EQ(tooLong.Inserted(), 0u);
 }
 

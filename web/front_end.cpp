@@ -24,11 +24,17 @@
 namespace dunmere {
 namespace {
 
-// The page's side of the calls: field texts as UTF-8, handed over in memory
-// that the receiver frees.
+// The page's side of the calls: field texts as UTF-8 of a given size (a
+// NUL is a character like any other), handed over in memory that the
+// receiver frees.
 // clang-format off
-EM_JS(char*, PageFieldText, (int field), {
-  return allocateUTF8(Module.page.fieldText(field));
+EM_JS(char*, PageFieldText, (int field, int* size), {
+  const text = Module.page.fieldText(field);
+  const bytes = lengthBytesUTF8(text);
+  const memory = _malloc(bytes + 1);
+  stringToUTF8(text, memory, bytes + 1);
+  HEAP32[size >> 2] = bytes;
+  return memory;
 });
 EM_JS(void, PageSetFieldText, (int field, const char* text, int size), {
   Module.page.setFieldText(field, UTF8ToString(text, size));
@@ -52,8 +58,9 @@ EM_JS(int, PageFieldHeight, (int height, int bold), {
 class PageForm : public Form1Calls {
  public:
   std::string Text(EditField field) const override {
-    char* text = PageFieldText(static_cast<int>(field));
-    std::string result(text);
+    int size = 0;
+    char* text = PageFieldText(static_cast<int>(field), &size);
+    std::string result(text, static_cast<std::size_t>(size));
     std::free(text);
     return result;
   }
@@ -144,8 +151,8 @@ void Names(Json& json, std::string_view key, const std::array<Control, N>& contr
 
 std::string description;
 std::string laidOut;
-PasteDecider paste(0, 0);
-char16_t pasteBuffer[16384];
+InsertionDecider insertion(0, 0);
+char16_t insertionBuffer[16384];
 
 }  // namespace
 }  // namespace dunmere
@@ -212,7 +219,11 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
   json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
-  json.Key("tooLong").String(kFieldTooLongMessage);
+  json.Key("refusals").Raw("[");
+  for (Refusal refusal : {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul}) {
+    json.Item().String(RefusalMessage(refusal));
+  }
+  json.Raw("]");
   json.Key("maxLength").Number(kMaxFieldLength);
   json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
   json.Raw("}");
@@ -263,19 +274,24 @@ EMSCRIPTEN_KEEPALIVE void dunmere_click(int control) {
   Click(static_cast<Control>(control), form);
 }
 
-// A paste, decided as its text comes: Begin, then Feed with each part
-// written to the buffer (up to its size in UTF-16 units) while it answers 1,
-// then Result: the count of the first units inserted, or −1 when refused.
-EMSCRIPTEN_KEEPALIVE char16_t* dunmere_paste_buffer() { return pasteBuffer; }
-EMSCRIPTEN_KEEPALIVE int dunmere_paste_buffer_size() { return std::size(pasteBuffer); }
-EMSCRIPTEN_KEEPALIVE void dunmere_paste_begin(int length, int selected) {
-  paste = PasteDecider(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
+// A text typed, pasted or dropped, decided as it comes: Begin, then Feed
+// with each part written to the buffer (up to its size in UTF-16 units)
+// while it answers 1, then Result: the count of the first units that go in,
+// or minus the reason it is refused (an index of the description's
+// refusals).
+EMSCRIPTEN_KEEPALIVE char16_t* dunmere_insertion_buffer() { return insertionBuffer; }
+EMSCRIPTEN_KEEPALIVE int dunmere_insertion_buffer_size() { return std::size(insertionBuffer); }
+EMSCRIPTEN_KEEPALIVE void dunmere_insertion_begin(int length, int selected) {
+  insertion =
+      InsertionDecider(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
 }
-EMSCRIPTEN_KEEPALIVE int dunmere_paste_feed(int count) {
-  return paste.Feed(std::u16string_view(pasteBuffer, static_cast<std::size_t>(count))) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int dunmere_insertion_feed(int count) {
+  return insertion.Feed(std::u16string_view(insertionBuffer, static_cast<std::size_t>(count))) ? 1
+                                                                                              : 0;
 }
-EMSCRIPTEN_KEEPALIVE int dunmere_paste_result() {
-  return paste.Taken() ? static_cast<int>(paste.Inserted()) : -1;
+EMSCRIPTEN_KEEPALIVE int dunmere_insertion_result() {
+  return insertion.Refused() == Refusal::None ? static_cast<int>(insertion.Inserted())
+                                              : -static_cast<int>(insertion.Refused());
 }
 
 // Whether a field shows its whole text as a tip.

@@ -56,7 +56,9 @@ void FieldTips::PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPAR
 
 void FieldTips::FocusTaken(HWND field) { ShowBelow(field, WholeTextTip(field)); }
 
-void FieldTips::Refused(HWND field) { ShowBelow(field, Widen(kFieldTooLongMessage)); }
+void FieldTips::Refused(HWND field, Refusal refused) {
+  ShowBelow(field, Widen(RefusalMessage(refused)));
+}
 
 void FieldTips::ShowBelow(HWND field, std::wstring text) {
   if (text.empty()) return;

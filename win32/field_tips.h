@@ -11,6 +11,8 @@
 #include <array>
 #include <string>
 
+#include "field_rules.h"
+
 namespace dunmere {
 
 class FieldTips {
@@ -23,8 +25,8 @@ class FieldTips {
   void PointerMoved(const std::array<HWND, 4>& fields, HWND field, WPARAM wParam, LPARAM lParam);
   // `field` took the focus: its whole text below it, for a while, if it is cut.
   void FocusTaken(HWND field);
-  // A typed or pasted text was not taken into `field`, as too long: says so below it.
-  void Refused(HWND field);
+  // A typed or pasted text was not taken into `field`: says why below it.
+  void Refused(HWND field, Refusal refused);
   void HideBelowTip();
   // Handles the window's messages that concern the tips: the pointer's tip
   // asking for its text, the focus tip's timer. False for any other message.

@@ -189,14 +189,15 @@ void TForm1::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
   tips_->PointerMoved({Edit1, Edit2, Edit3, Edit4}, field, wParam, lParam);
 }
 
-void TForm1::PasteRefused(HWND field) { tips_->Refused(field); }
+void TForm1::InsertionRefused(HWND field, Refusal refused) { tips_->Refused(field, refused); }
 
 void TForm1::OnCommand(int id, int code) {
   Control control{};
   if (!ControlOfId(id, control)) return;
   if (Definition(control).kind == ControlKind::Edit) {
     HWND edit = GetDlgItem(window_, id);
-    if (code == EN_MAXTEXT) tips_->Refused(edit);
+    // The control holds typing to the longest text itself, and says so here.
+    if (code == EN_MAXTEXT) tips_->Refused(edit, Refusal::TooLong);
     if (code == EN_SETFOCUS) {
       scrolling_->Show(edit);
       tips_->FocusTaken(edit);

@@ -51,7 +51,7 @@ class TForm1 : public Form1Calls,
   // Makes the roles' brushes from the desktop's colours now.
   void MakeRoleBrushes();
   void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) override;
-  void PasteRefused(HWND field) override;
+  void InsertionRefused(HWND field, Refusal refused) override;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

@@ -18,8 +18,8 @@ constexpr wchar_t kPasteReading[] = L"Dunmere.PasteReading";
 struct Paste {
   HWND field;
   std::size_t length, selected;  // the field's, when the paste was asked for
-  bool refused = false;
-  std::wstring text;  // what is inserted, when it is taken
+  Refusal refused = Refusal::None;
+  std::wstring text;  // what goes in, when it is taken
 };
 
 // Reads the clipboard's text off the window's thread and decides by the
@@ -31,9 +31,9 @@ DWORD WINAPI ReadClipboard(LPVOID request) {
   if (OpenClipboard(nullptr)) {
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
       if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
-        const auto decision =
-            DecidePaste(chars, GlobalSize(data) / sizeof(wchar_t), paste->length, paste->selected);
-        paste->refused = !decision.taken;
+        const auto decision = DecideInsertion(chars, GlobalSize(data) / sizeof(wchar_t),
+                                              paste->length, paste->selected);
+        paste->refused = decision.refused;
         paste->text.assign(decision.inserted);
         GlobalUnlock(data);
       }
@@ -56,7 +56,8 @@ std::size_t Selected(HWND edit) {
 void StartPaste(HWND edit) {
   if (GetPropW(edit, kPasteReading) != nullptr) return;  // one at a time
   auto paste = std::make_unique<Paste>(
-      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit), false, {}});
+      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit),
+            Refusal::None, {}});
   SetPropW(edit, kPasteReading, edit);
   if (HANDLE thread = CreateThread(nullptr, 0, ReadClipboard, paste.get(), 0, nullptr)) {
     paste.release();
@@ -67,14 +68,18 @@ void StartPaste(HWND edit) {
 }
 
 // Inserts what was read over the selection, or says why it was not taken.
+// The field may have changed while the text was read: what was read is
+// decided again, over the field as it is now.
 void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& events) {
   RemovePropW(edit, kPasteReading);
-  if (paste->refused || !PasteFits(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
-                                   Selected(edit), paste->text.size())) {
-    events.PasteRefused(edit);
-    return;
-  }
-  if (!paste->text.empty()) {
+  const auto decision =
+      paste->refused != Refusal::None
+          ? InsertionDecision<wchar_t>{paste->refused, {}}
+          : DecideInsertion(std::wstring_view(paste->text),
+                            static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit));
+  if (decision.refused != Refusal::None) {
+    events.InsertionRefused(edit, decision.refused);
+  } else if (decision.Changes()) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paste->text.c_str()));
   }
 }

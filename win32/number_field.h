@@ -1,5 +1,5 @@
 // An edit control that holds a number, with the fields' rules on top of
-// its own: pastes by the paste rule, a double-click selecting the whole
+// its own: pastes by the insertion rule, a double-click selecting the whole
 // text, a text that fits shown from its beginning.
 #pragma once
 
@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "field_rules.h"
 
 namespace dunmere {
 
@@ -16,8 +18,8 @@ class NumberFieldEvents {
   virtual ~NumberFieldEvents() = default;
   // The pointer moved over `field` (a WM_MOUSEMOVE with these parameters).
   virtual void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) = 0;
-  // A paste into `field` was refused as too long.
-  virtual void PasteRefused(HWND field) = 0;
+  // A text was not taken into `field`, for this reason.
+  virtual void InsertionRefused(HWND field, Refusal refused) = 0;
 };
 
 // Gives `edit` the fields' rules; `events` hears of it while it lives.

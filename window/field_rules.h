@@ -1,5 +1,5 @@
-// What an edit field takes, whatever the toolkit that draws it: a longest
-// text, and line breaks at the end of a paste dropped.
+// What an edit field takes, whatever the toolkit that draws it: one line of
+// at most a longest text, typed, pasted or dropped.
 #pragma once
 
 #include <algorithm>
@@ -74,88 +74,103 @@ struct Selection {
 };
 constexpr Selection DoubleClickSelection(std::size_t length) { return {0, length}; }
 
-// How many characters at the end of `text` are line breaks (LF, CRLF or
-// CR). A text copied from a line of a document often brings its line break
-// along; a paste drops them. Any other line break stays, and makes the text
-// no number.
-template <class Char>
-constexpr std::size_t TrailingLineBreaks(std::basic_string_view<Char> text) {
-  std::size_t end = text.size();
-  while (end > 0 && (text[end - 1] == Char('\n') || text[end - 1] == Char('\r'))) --end;
-  return text.size() - end;
+// What a field makes of a text typed, pasted or dropped into it, as one
+// decision: the text goes in whole, in place of the selection, with the
+// line breaks at its end dropped (a text copied from a line of a document
+// often brings its line break along), or it does not go in at all and the
+// field says why. Never another number than the one given: a line break
+// before the end (two cells copied at once: "25.4", "5") cannot be dropped
+// without joining two numbers into one, and a field holds no NUL.
+enum class Refusal { None, TooLong, LineBreak, Nul };
+
+// The tip that says why a text was not taken.
+constexpr const char* RefusalMessage(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::TooLong:
+      return kFieldTooLongMessage;
+    case Refusal::LineBreak:
+      return "Not taken: a field holds one line, and this text has more.";
+    case Refusal::Nul:
+      return "Not taken: a field holds no NUL character.";
+    case Refusal::None:
+      break;
+  }
+  return "";
 }
 
-// Whether a paste of `pasted` characters (its line breaks at the end
-// dropped) over `selected` of the field's `length` characters is taken
-// whole. It is refused whole otherwise: never a number cut short.
-constexpr bool PasteFits(std::size_t length, std::size_t selected, std::size_t pasted) {
-  return length - selected + pasted <= static_cast<std::size_t>(kMaxFieldLength);
-}
-
-// Decides a paste as its text comes, in parts, reading no further than the
-// decision needs: the paste inserts the text without its line breaks at
-// the end, or nothing (and the field says why) when that would not fit; a
-// text too long shows it in its first character past the field's room that
-// is no line break, however long the rest of it is.
-class PasteDecider {
+// Decides an insertion as its text comes, in parts, reading no further
+// than the decision needs: a text too long shows it in its first character
+// past the field's room that is no line break, however long the rest of it
+// is.
+class InsertionDecider {
  public:
-  // For a paste over `selected` of the field's `length` characters.
-  constexpr PasteDecider(std::size_t length, std::size_t selected)
+  // For an insertion over `selected` of the field's `length` characters.
+  constexpr InsertionDecider(std::size_t length, std::size_t selected)
       : room_(static_cast<std::size_t>(kMaxFieldLength) - (length - selected)) {}
 
   // Takes the next part of the text; false once the rest cannot change the decision.
   template <class Char>
   constexpr bool Feed(std::basic_string_view<Char> part) {
     for (const Char c : part) {
-      if (c != Char('\n') && c != Char('\r')) {
-        if (read_ >= room_) {
-          refused_ = true;
-          return false;
-        }
-        kept_ = read_ + 1;
+      if (c == Char('\n') || c == Char('\r')) {
+        breaks_ = true;
+        continue;
       }
-      ++read_;
+      if (c == Char(0)) return Refuse(Refusal::Nul);
+      if (breaks_) return Refuse(Refusal::LineBreak);
+      if (kept_ >= room_) return Refuse(Refusal::TooLong);
+      ++kept_;
     }
     return true;
   }
 
-  // Once the text has been fed (or Feed said no more is needed): whether
-  // it is taken, and how many of its first characters are inserted.
-  constexpr bool Taken() const { return !refused_; }
-  constexpr std::size_t Inserted() const { return refused_ ? 0 : kept_; }
+  // Once the text has been fed (or Feed said no more is needed): why it is
+  // not taken, or how many of its first characters go in. Where none do
+  // (an empty text, or line breaks only), the field stays as it was, its
+  // selection too.
+  constexpr Refusal Refused() const { return refusal_; }
+  constexpr std::size_t Inserted() const { return refusal_ == Refusal::None ? kept_ : 0; }
 
  private:
+  constexpr bool Refuse(Refusal refusal) {
+    refusal_ = refusal;
+    return false;
+  }
+
   std::size_t room_;
-  std::size_t read_ = 0;
-  std::size_t kept_ = 0;  // the characters up to the last that is no line break
-  bool refused_ = false;
+  std::size_t kept_ = 0;  // the characters before the first line break
+  bool breaks_ = false;   // whether a line break has come
+  Refusal refusal_ = Refusal::None;
 };
 
 template <class Char>
-struct PasteDecision {
-  bool taken;
+struct InsertionDecision {
+  Refusal refused;
   std::basic_string_view<Char> inserted;
+  // Whether the field changes: a text taken that is not empty.
+  constexpr bool Changes() const { return refused == Refusal::None && !inserted.empty(); }
 };
 
-// What a paste of `text` over `selected` of the field's `length` characters inserts.
+// What an insertion of `text` over `selected` of the field's `length` characters does.
 template <class Char>
-constexpr PasteDecision<Char> DecidePaste(std::basic_string_view<Char> text, std::size_t length,
-                                          std::size_t selected) {
-  PasteDecider decider(length, selected);
+constexpr InsertionDecision<Char> DecideInsertion(std::basic_string_view<Char> text,
+                                                  std::size_t length, std::size_t selected) {
+  InsertionDecider decider(length, selected);
   decider.Feed(text);
-  return {decider.Taken(), text.substr(0, decider.Inserted())};
+  return {decider.Refused(), text.substr(0, decider.Inserted())};
 }
 
 // The same for a text that ends at a NUL within `capacity` characters (a
-// clipboard's), read no further than the decision needs.
+// clipboard's, whose format ends its text so), read no further than the
+// decision needs.
 template <class Char>
-constexpr PasteDecision<Char> DecidePaste(const Char* text, std::size_t capacity,
-                                          std::size_t length, std::size_t selected) {
-  PasteDecider decider(length, selected);
+constexpr InsertionDecision<Char> DecideInsertion(const Char* text, std::size_t capacity,
+                                                  std::size_t length, std::size_t selected) {
+  InsertionDecider decider(length, selected);
   for (std::size_t i = 0; i < capacity && text[i] != Char(0); ++i) {
     if (!decider.Feed(std::basic_string_view<Char>(text + i, 1))) break;
   }
-  return {decider.Taken(), std::basic_string_view<Char>(text, decider.Inserted())};
+  return {decider.Refused(), std::basic_string_view<Char>(text, decider.Inserted())};
 }
 
 }  // namespace dunmere

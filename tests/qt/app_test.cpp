@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -336,7 +337,7 @@ void PasteByKey(QLineEdit* field, const QString& clipboard) {
 TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   const QString longest(kMaxFieldLength, QLatin1Char('7'));
   for (const QString& pasted :
-       {longest + u'7', longest + u'7' + u'\n', longest + QStringLiteral("\r\n5"),
+       {longest + u'7', longest + u'7' + u'\n',
         QString(10 * kMaxFieldLength, QLatin1Char('7'))}) {
     QLineEdit* field = form().Edit3;
     field->setText("12");
@@ -346,7 +347,7 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
     EXPECT_EQ(field->text(), "12") << pasted.size();  // never a number cut short
     QApplication::processEvents();
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), FieldTooLongMessage());
+    EXPECT_EQ(QToolTip::text(), RefusalTip(Refusal::TooLong));
   }
   // So is a paste from the field's menu.
   QLineEdit* field = form().Edit1;
@@ -373,28 +374,66 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   EXPECT_EQ(field->text().size(), kMaxFieldLength);
 }
 
-TEST_F(MainWindow, PastedTrailingLineBreaksAreDroppedAnyOtherStays) {
-  const QString longest(kMaxFieldLength, QLatin1Char('1'));
+// Drops `text` from another program onto `field`, at its end.
+void DropOnto(QLineEdit* field, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  const QPoint end(field->width() - 3, field->height() / 2);
+  // The drag enters first: it makes the field the drop's target.
+  QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(field, &enter);
+  QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(field, &drop);
+}
+
+TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
+  const QString longest(kMaxFieldLength - 1, QLatin1Char('1'));  // beside the "3"
   const struct {
-    QString pasted;
-    QString shown;
-  } cases[] = {{"25.4\n", "25.4"},
-               {"25.4\r\n", "25.4"},
-               {"25.4\r", "25.4"},
-               {"25\n.4", "25\n.4"},
-               {"25.4\r\n\n", "25.4"},
-               // The line break does not count against the longest text, whatever its form.
-               {longest + "\n", longest},
-               {longest + "\r\n", longest},
-               {longest + "\r", longest}};
+    QString given;
+    QString pasted;   // over the whole text "3"
+    QString dropped;  // after the text "3"
+    Refusal refused;
+  } cases[] = {
+      {"25.4\n", "25.4", "325.4", Refusal::None},
+      {"25.4\r\n", "25.4", "325.4", Refusal::None},
+      {"25.4\r", "25.4", "325.4", Refusal::None},
+      {"25.4\r\n\n", "25.4", "325.4", Refusal::None},
+      {"2\t5", "2\t5", "32\t5", Refusal::None},
+      {"25.4\n5", "3", "3", Refusal::LineBreak},
+      {"25.4\r\n5", "3", "3", Refusal::LineBreak},
+      {"\r25.4", "3", "3", Refusal::LineBreak},
+      {QString::fromUtf16(u"25\0.4", 5), "3", "3", Refusal::Nul},
+      // The line break does not count against the longest text, whatever its form.
+      {longest + "\r\n", longest, "3" + longest, Refusal::None},
+  };
+  QLineEdit* field = form().Edit1;
   for (const auto& c : cases) {
-    form().Edit1->selectAll();
-    PasteByKey(form().Edit1, c.pasted);
-    EXPECT_EQ(form().Edit1->text(), c.shown) << c.pasted.size();
+    const auto name = testing::PrintToString(c.given.left(12).toStdString());
+    for (const bool drop : {false, true}) {
+      field->setText("3");
+      field->selectAll();
+      // A tip that only a refusal replaces (a hidden tip lingers a while).
+      QToolTip::showText(field->mapToGlobal(QPoint(0, 0)), "-", field);
+      if (drop) {
+        DropOnto(field, c.given);
+      } else {
+        PasteByKey(field, c.given);
+      }
+      EXPECT_EQ(field->text(), drop ? c.dropped : c.pasted) << name << (drop ? " dropped" : "");
+      QApplication::processEvents();
+      EXPECT_EQ(QToolTip::text(), c.refused == Refusal::None ? "-" : RefusalTip(c.refused))
+          << name << (drop ? " dropped" : "");
+    }
   }
-  form().Edit1->selectAll();
-  PasteByKey(form().Edit1, "25.4\r\n");
-  EXPECT_EQ(form().Edit1->text(), "25.4");
+  // A drop goes in beside the text, never over it: one character too many.
+  field->setText("3");
+  DropOnto(field, longest + "1");
+  EXPECT_EQ(field->text(), "3");
+  QApplication::processEvents();
+  EXPECT_EQ(QToolTip::text(), RefusalTip(Refusal::TooLong));
+
+  field->selectAll();
+  PasteByKey(field, "25.4\r\n");
   QTest::mouseClick(form().Button1, Qt::LeftButton);
   EXPECT_EQ(form().Edit2->text(), "1000");
 }

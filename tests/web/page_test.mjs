@@ -197,7 +197,56 @@ describe("the window in the page", () => {
     await context.close();
   });
 
-  test("pastes: a line end at the end dropped, a text over the limit refused whole with a tip", async () => {
+  test("pastes and drops: line breaks at the end dropped; a line break before the end or a NUL refused whole with a tip", async () => {
+    const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
+    const paste = async (text) => {
+      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await page.click(field("Edit1"));
+      await page.keyboard.press("Control+A");
+      await page.keyboard.press("Control+V");
+    };
+    // A text dropped from elsewhere, as the browser hands it over.
+    const drop = (text) => page.$eval(field("Edit1"), (input, t) => {
+      input.setSelectionRange(input.value.length, input.value.length);
+      const data = new DataTransfer();
+      data.setData("text/plain", t);
+      input.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text);
+    const oneLine = /holds one line/, noNul = /no NUL/;
+    const cases = [
+      // given, the field after a paste over "3", after a drop at its end, the tip
+      ["25.4\n", "25.4", "325.4", null],
+      ["25.4\r\n", "25.4", "325.4", null],
+      ["25.4\r", "25.4", "325.4", null],
+      ["2\t5", "2\t5", "32\t5", null],
+      ["25.4\n5", "3", "3", oneLine],
+      ["25.4\r5", "3", "3", oneLine],
+      ["2\r\n5.4", "3", "3", oneLine],
+      ["\n25.4", "3", "3", oneLine],
+      ["25\0.4", "3", "3", noNul],
+    ];
+    for (const [given, pasted, dropped, tip] of cases) {
+      for (const [how, expected] of [[paste, pasted], [drop, dropped]]) {
+        await typeInto(page, "Edit1", "3");
+        await page.$eval("#tip", (element) => { element.hidden = true; });
+        await how(given);
+        const name = `${JSON.stringify(given)} ${how === drop ? "dropped" : "pasted"}`;
+        assert.equal(await page.inputValue(field("Edit1")), expected, name);
+        if (tip) assert.match(await page.innerText("#tip"), tip, name);
+        assert.equal(await page.isVisible("#tip"), tip !== null, name);
+      }
+    }
+    // What went in is what the engine reads: a tab makes no number.
+    await paste("2\t5");
+    await page.click(field("Button1"));
+    assert.equal(await page.inputValue(field("Edit2")), "false input");
+    await paste("25.4\r\n");
+    await page.click(field("Button1"));
+    assert.equal(await page.inputValue(field("Edit2")), "1000");
+    await context.close();
+  });
+
+  test("pastes: a text over the limit refused whole with a tip", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
     const paste = async (text) => {
       await page.evaluate((t) => navigator.clipboard.writeText(t), text);

@@ -175,8 +175,8 @@ expect focus Button3
 keys space
 expect texts "$(texts 25.4 1000 100 2.54)"
 
-# Pasted: line breaks at the end dropped; a text that would be too long
-# refused whole.
+# Pasted: line breaks at the end dropped; a text with a line break before
+# its end, or one that would be too long, refused whole.
 keys Tab Tab
 expect focus Edit1
 # (xclip takes the X clipboard in the background: the paste waits until
@@ -184,6 +184,11 @@ expect focus Edit1
 printf '2.54\r\n' | xclip -selection clipboard
 expect clipboard 6
 keys ctrl+a ctrl+v
+expect texts "$(texts 2.54 1000 100 2.54)"
+printf '25.4\r\n5' | xclip -selection clipboard
+expect clipboard 7
+keys ctrl+a ctrl+v
+expect tip "Not taken: a field holds one line, and this text has more."
 expect texts "$(texts 2.54 1000 100 2.54)"
 head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
 expect clipboard 40000

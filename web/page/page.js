@@ -118,26 +118,27 @@
   }
   const hideTip = () => { tip.hidden = true; };
 
-  // --- Pastes and drops: decided by the module as the text comes. ---
+  // --- Typing, pastes and drops: decided by the module as the text comes. ---
   // How many of the first UTF-16 units of `text` the field takes in place
-  // of its selection, or -1 where it refuses the text whole.
+  // of its selection, or minus the reason it refuses the text whole.
   function decideInsertion(input, text) {
-    engine._dunmere_paste_begin(input.value.length, input.selectionEnd - input.selectionStart);
-    const size = engine._dunmere_paste_buffer_size();
-    const buffer = new Uint16Array(engine.HEAPU8.buffer, engine._dunmere_paste_buffer(), size);
+    engine._dunmere_insertion_begin(input.value.length, input.selectionEnd - input.selectionStart);
+    const size = engine._dunmere_insertion_buffer_size();
+    const buffer = new Uint16Array(engine.HEAPU8.buffer, engine._dunmere_insertion_buffer(), size);
     for (let start = 0; start < text.length; start += size) {
       const part = text.slice(start, start + size);
       for (let i = 0; i < part.length; ++i) buffer[i] = part.charCodeAt(i);
-      if (!engine._dunmere_paste_feed(part.length)) break;
+      if (!engine._dunmere_insertion_feed(part.length)) break;
     }
-    return engine._dunmere_paste_result();
+    return engine._dunmere_insertion_result();
   }
   function insertByRule(input, text) {
     const inserted = decideInsertion(input, text);
     if (inserted < 0) {
-      showTip(input, description.tooLong);
+      showTip(input, description.refusals[-inserted]);
       return;
     }
+    if (inserted === 0) return; // nothing to insert: the field stays as it was
     input.setRangeText(text.slice(0, inserted), input.selectionStart, input.selectionEnd, "end");
     input.dispatchEvent(new Event("input", { bubbles: true }));
   }
@@ -269,9 +270,10 @@
     input.addEventListener("beforeinput", (event) => {
       if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
       // Typed text is taken by the browser, as typed, where the field takes it whole.
-      if (decideInsertion(input, event.data) !== event.data.length) {
+      const inserted = decideInsertion(input, event.data);
+      if (inserted !== event.data.length) {
         event.preventDefault();
-        showTip(input, description.tooLong);
+        if (inserted < 0) showTip(input, description.refusals[-inserted]);
       }
     });
     input.addEventListener("dblclick", (event) => {
