@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "form1.h"
+#include "handlers.h"
 #include "session_signals.h"
 
 namespace dunmere {
@@ -42,18 +43,25 @@ bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, q
 SessionEnd::~SessionEnd() { session_signals::Release(); }
 
 void SessionEnd::EndInOrder() {
-  // Dialogs first (the about box, an error box): their nested event loops
-  // return as if closed by the user; then the main window, which ends the run.
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) {
-      dialog->reject();
+  struct : SessionEndCalls {
+    void CloseBoxes() override {
+      // Their nested event loops return as if the user closed them.
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window);
+            dialog != nullptr && dialog->isVisible()) {
+          dialog->reject();
+        }
+      }
     }
-  }
-  if (Form1 != nullptr) {
-    Form1->close();
-  } else {
-    QApplication::quit();
-  }
+    void CloseWindow() override {
+      if (Form1 != nullptr) {
+        Form1->close();
+      } else {
+        QApplication::quit();
+      }
+    }
+  } calls;
+  EndSession(calls);
 }
 
 }  // namespace dunmere

@@ -90,6 +90,35 @@ void TApplication::Minimize() {
   ShowWindow(window_, SW_MINIMIZE);
 }
 
+void TApplication::EndSession() {
+  struct Calls : SessionEndCalls {
+    explicit Calls(HWND window) : mainWindow(window) {}
+    void CloseBoxes() override {
+      // A message box is a dialog of the thread: ended as by its close box,
+      // its loop returns once this message has been handled.
+      EnumThreadWindows(
+          GetCurrentThreadId(),
+          [](HWND window, LPARAM) -> BOOL {
+            wchar_t name[8] = {};
+            if (GetClassNameW(window, name, 8) > 0 && std::wstring_view(name) == L"#32770") {
+              EndDialog(window, IDCANCEL);
+            }
+            return TRUE;
+          },
+          0);
+    }
+    void CloseWindow() override {
+      if (mainWindow != nullptr) {
+        PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+      } else {
+        PostQuitMessage(0);
+      }
+    }
+    HWND mainWindow;
+  } calls(mainWindow_);
+  dunmere::EndSession(calls);
+}
+
 void TApplication::ShowFailure(const std::wstring& message) {
   if (!failureBoxes_.Opening()) {
     // Where a console or a debugger listens.
@@ -150,10 +179,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
-    case WM_QUERYENDSESSION:  // the end of the session: agreed at once, and the program ends with 0
+    case WM_QUERYENDSESSION:  // the end of the session: agreed at once
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam != 0) ExitProcess(0);
+      if (wParam != 0 && self != nullptr) self->EndSession();
       return 0;
     default:
       break;

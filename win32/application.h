@@ -36,6 +36,10 @@ class TApplication {
   // Shows a failure that escaped a handler; the program goes on.
   void ShowFailure(const std::wstring& message);
 
+  // The session ends: a box open over the window closes, then the window,
+  // once this returns to the message loop that runs the box or the window.
+  void EndSession();
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -39,6 +39,11 @@ std::string FailureMessage(const std::exception_ptr& failure) {
   }
 }
 
+void EndSession(SessionEndCalls& calls) {
+  calls.CloseBoxes();
+  calls.CloseWindow();
+}
+
 std::string_view FailureCaption(std::string_view applicationTitle) {
   return applicationTitle.empty() ? std::string_view(" ") : applicationTitle;
 }

@@ -64,6 +64,20 @@ class FailureBoxes {
   int notShown_ = 0;
 };
 
+// The end of the session (logging off, shutting down; where the system
+// tells it by a signal, that signal): the program agrees at once, closes a
+// box open over the window as by the box's close box, then the window by
+// its close operation, and so ends with status 0, as after "ciao". There
+// is nothing to save and nothing to ask.
+class SessionEndCalls {
+ public:
+  virtual ~SessionEndCalls() = default;
+  // Closes the about box or the error box that is open, if one is.
+  virtual void CloseBoxes() = 0;
+  virtual void CloseWindow() = 0;
+};
+void EndSession(SessionEndCalls& calls);
+
 // The error box's caption: the application title, or a blank for an empty
 // one (of a program file named .hidden), where a toolkit would show a name
 // of its own.

@@ -307,6 +307,12 @@ ended '"Close" in the window menu'
 start
 probe endsession || fail "the end of the session"
 ended "the end of the session"
+# An about box open then closes first, as by its close box.
+start
+xdotool mousemove $(probe centre Button2) click 1
+wait_until "the about box to show" shows box || exit 1
+probe endsession || fail "the end of the session over the about box"
+ended "the end of the session over the about box"
 
 # The scaling rule at 120, 144 and 192 dpi, as the window description lays
 # the window out on a screen where "0" in the window font (−14, −17 and −22
