@@ -3,7 +3,7 @@
 WebAssembly), the page's script and style, each named by a hash of all of
 them, so that a browser or a cache never mixes two versions; the page, the
 service worker that keeps the site for use offline, the web app manifest and
-the icons.
+the icons, and the headers for static hosts.
 
     make_site.py --module DIR --page DIR --icons PNG... --version V --out DIR
 """
@@ -57,8 +57,16 @@ def main():
             text = text.replace(f"@{key}@", value)
         (args.out / template).write_text(text, encoding="utf-8")
 
+    # The site's headers, for hosts that read them; the page carries the
+    # policy too, for the rest, without what a meta tag cannot say.
+    headers = (args.page / "_headers").read_text(encoding="utf-8")
+    shutil.copyfile(args.page / "_headers", args.out / "_headers")
+    policy = next(line.split(":", 1)[1].strip() for line in headers.splitlines()
+                  if line.strip().startswith("Content-Security-Policy:"))
+    meta_policy = "; ".join(part for part in policy.split("; ")
+                            if not part.startswith("frame-ancestors"))
     fill("index.html", SCRIPT=names["script"], STYLE=names["style"],
-         WASM=names["wasm"], VERSION=args.version)
+         WASM=names["wasm"], VERSION=args.version, CSP=meta_policy)
     fill("manifest.webmanifest", VERSION=args.version)
     files = ["./", "index.html", "manifest.webmanifest", *names.values(), *icons]
     fill("sw.js", CACHE=f"dunmere-{args.version}-{tag}", FILES=json.dumps(files))

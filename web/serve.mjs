@@ -1,12 +1,14 @@
 // Serves the site on 127.0.0.1 for trying the page and for its tests: the
-// files of one folder, nothing else, with the types a browser needs (a
-// WebAssembly module is compiled as it arrives only when it comes as
-// application/wasm).
+// regular files of one folder, nothing else, with the types a browser needs
+// (a WebAssembly module is compiled as it arrives only when it comes as
+// application/wasm) and the headers of the site's _headers file, as a
+// static host sends them.
 //
 //   node web/serve.mjs SITE [PORT]     serves until stopped; prints the address
+import { constants } from "node:fs";
+import { open, readFile, realpath } from "node:fs/promises";
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { extname, join, resolve, sep } from "node:path";
 import { pathToFileURL } from "node:url";
 
 const TYPES = {
@@ -18,11 +20,64 @@ const TYPES = {
   ".png": "image/png",
 };
 
+// The headers that the site's _headers file gives every path ("/*").
+async function siteHeaders(root) {
+  let text;
+  try {
+    text = await readFile(join(root, "_headers"), "utf8");
+  } catch {
+    return {};
+  }
+  const headers = {};
+  let forAll = false;
+  for (const line of text.split("\n")) {
+    if (line.trim() === "" || line.trimStart().startsWith("#")) continue;
+    if (!/^\s/.test(line)) {
+      forAll = line.trim() === "/*";
+    } else if (forAll) {
+      const colon = line.indexOf(":");
+      headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
+    }
+  }
+  return headers;
+}
+
+// The file that `path` names inside `root`, its links resolved, opened
+// without waiting: undefined unless it is a regular file inside the site (a
+// folder gives its index.html).
+async function openInside(root, path) {
+  let file;
+  try {
+    file = await realpath(join(root, path));
+    if (file !== root && !file.startsWith(root + sep)) return undefined;
+    // A special file (a FIFO, a device) never holds up the open.
+    const handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+    const info = await handle.stat();
+    if (info.isDirectory()) {
+      await handle.close();
+      return openInside(root, join(path, "index.html"));
+    }
+    if (!info.isFile()) {
+      await handle.close();
+      return undefined;
+    }
+    return { handle, file };
+  } catch {
+    return undefined;
+  }
+}
+
 // Starts serving `site` on 127.0.0.1 at `port` (0: any free one); resolves
 // to the server, whose address() says where.
 export async function serve(site, port = 0) {
-  const root = resolve(site);
+  const root = await realpath(resolve(site));
+  const headers = await siteHeaders(root);
   const server = createServer(async (request, response) => {
+    for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+    if (request.method !== "GET" && request.method !== "HEAD") {
+      response.writeHead(405, { Allow: "GET, HEAD" }).end();
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -30,21 +85,22 @@ export async function serve(site, port = 0) {
       response.writeHead(400).end();
       return;
     }
-    let file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) {
-      response.writeHead(403).end();
+    const found = path.includes("\0") ? undefined : await openInside(root, path);
+    if (!found) {
+      response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("Not found\n");
       return;
     }
     try {
-      if ((await stat(file)).isDirectory()) file = join(file, "index.html");
-      const body = await readFile(file);
+      const body = await found.handle.readFile();
       response.writeHead(200, {
-        "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+        "Content-Type": TYPES[extname(found.file)] ?? "application/octet-stream",
         "Cache-Control": "no-cache",
       });
       response.end(request.method === "HEAD" ? undefined : body);
     } catch {
-      response.writeHead(404).end();
+      response.writeHead(500).end();
+    } finally {
+      await found.handle.close();
     }
   });
   await new Promise((started, failed) => {
