@@ -63,6 +63,14 @@ async function typeInto(page, name, text) {
   await page.keyboard.type(text);
 }
 
+// Replaces a field's text by a paste, with the keys a user presses.
+async function pasteOver(page, name, text) {
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.click(field(name));
+  await page.keyboard.press("Control+A");
+  await page.keyboard.press("Control+V");
+}
+
 before(async () => {
   server = await serve(site);
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -201,12 +209,7 @@ describe("the window in the page", () => {
 
   test("pastes and drops: line breaks at the end dropped; a line break before the end or a NUL refused whole with a tip", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
-    const paste = async (text) => {
-      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-      await page.click(field("Edit1"));
-      await page.keyboard.press("Control+A");
-      await page.keyboard.press("Control+V");
-    };
+    const paste = (text) => pasteOver(page, "Edit1", text);
     // A text dropped from elsewhere, as the browser hands it over.
     const drop = (text) => page.$eval(field("Edit1"), (input, t) => {
       input.setSelectionRange(input.value.length, input.value.length);
@@ -250,12 +253,7 @@ describe("the window in the page", () => {
 
   test("pastes: a text over the limit refused whole with a tip", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
-    const paste = async (text) => {
-      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-      await page.click(field("Edit1"));
-      await page.keyboard.press("Control+A");
-      await page.keyboard.press("Control+V");
-    };
+    const paste = (text) => pasteOver(page, "Edit1", text);
     await paste("25.4\r\n");
     assert.equal(await page.inputValue(field("Edit1")), "25.4");
     await paste("7".repeat(32767));
