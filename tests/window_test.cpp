@@ -406,6 +406,37 @@ TEST(Handlers, EachButtonRunsItsCommand) {
   EXPECT_EQ(form.calls, (std::vector<std::string>{"about", "close"}));
 }
 
+TEST(Controls, EachConvertersControlsBelongToItsGroupBox) {
+  const std::map<Control, std::optional<Control>> expected = {
+      {Control::Edit1, Control::GroupBox1},   {Control::Edit2, Control::GroupBox1},
+      {Control::Button1, Control::GroupBox1}, {Control::Label1, Control::GroupBox1},
+      {Control::Label2, Control::GroupBox1},  {Control::Edit3, Control::GroupBox2},
+      {Control::Edit4, Control::GroupBox2},   {Control::Button3, Control::GroupBox2},
+      {Control::Label3, Control::GroupBox2},  {Control::Label4, Control::GroupBox2},
+      {Control::GroupBox1, std::nullopt},     {Control::GroupBox2, std::nullopt},
+      {Control::Button2, std::nullopt},       {Control::Button4, std::nullopt},
+  };
+  ASSERT_EQ(expected.size(), kControlCount);
+  for (const auto& [control, group] : expected) {
+    EXPECT_EQ(GroupOf(control), group) << Definition(control).name;
+  }
+}
+
+TEST(Handlers, AButtonsResultFieldIsTheOneThatItsClickWrites) {
+  constexpr EditField kFields[] = {EditField::Edit1, EditField::Edit2, EditField::Edit3,
+                                   EditField::Edit4};
+  for (Control button : {Control::Button1, Control::Button2, Control::Button3, Control::Button4}) {
+    FakeForm form;
+    for (EditField field : kFields) form.SetText(field, "7");
+    Click(button, form);
+    std::optional<Control> written;
+    for (EditField field : kFields) {
+      if (form.Text(field) != "7") written = FieldControl(field);
+    }
+    EXPECT_EQ(ResultField(Definition(button).onClick), written) << Definition(button).name;
+  }
+}
+
 TEST(Handlers, AFailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
   FakeForm form;
   form.failing = true;

@@ -162,7 +162,8 @@ using namespace dunmere;
 extern "C" {
 
 // The window description for the page to draw, as JSON: each control (its
-// name, kind, text, font and colour roles, whether Tab stops on it, its
+// name, kind, text, font and colour roles, whether Tab stops on it, the
+// group box it belongs to (GroupOf), the field that shows what its click gives, its
 // accessible texts), the arrow path (the order the page puts them in), the
 // first focus, the faces, the window's caption, font role and failure
 // caption, the message box's button, the fixed texts. Tab and the other
@@ -178,6 +179,10 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
     json.Key("font").Number(static_cast<long>(control.font));
     json.Key("colour").Number(static_cast<long>(control.colour));
     json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
+    const auto group = GroupOf(control.id);
+    json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
+    const auto result = ResultField(control.onClick);
+    json.Key("result").Number(result ? static_cast<long>(Index(*result)) : -1);
     json.Key("accessibleName").String(Accessibility(control.id).name);
     json.Key("description").String(Accessibility(control.id).description);
     json.Raw("}");

@@ -87,8 +87,8 @@ enum class Handler : std::uint8_t {
 
 struct Rect {
   int left, top, width, height;
-  int Right() const { return left + width; }
-  int Bottom() const { return top + height; }
+  constexpr int Right() const { return left + width; }
+  constexpr int Bottom() const { return top + height; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -129,6 +129,25 @@ inline constexpr std::array<ControlDefinition, kControlCount> kForm1Controls{{
 
 constexpr const ControlDefinition& Definition(Control control) {
   return kForm1Controls[Index(control)];
+}
+
+// The group box that a control belongs to for assistive technologies: its
+// parent, or for a control of the window, the group box whose frame it
+// stands in (the fields and the button of each converter); none for the
+// rest.
+constexpr std::optional<Control> GroupOf(Control control) {
+  const ControlDefinition& definition = Definition(control);
+  if (definition.parent || definition.kind == ControlKind::GroupBox) return definition.parent;
+  const Rect& place = definition.place;
+  for (const ControlDefinition& group : kForm1Controls) {
+    if (group.kind != ControlKind::GroupBox || group.parent) continue;
+    const Rect& frame = group.place;
+    if (place.left >= frame.left && place.top >= frame.top && place.Right() <= frame.Right() &&
+        place.Bottom() <= frame.Bottom()) {
+      return group.id;
+    }
+  }
+  return std::nullopt;
 }
 
 // What assistive technologies (a screen reader) say of each control: its

@@ -21,6 +21,17 @@ void RunHandler(Handler handler, Form1Calls& form) {
   }
 }
 
+std::optional<Control> ResultField(Handler handler) {
+  switch (handler) {
+    case Handler::Button1Click:
+      return FieldControl(kMmToMil.output);
+    case Handler::Button3Click:
+      return FieldControl(kMilToMm.output);
+    default:
+      return std::nullopt;
+  }
+}
+
 void Click(Control control, Form1Calls& form) {
   try {
     RunHandler(Definition(control).onClick, form);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ class Form1Calls : public EditFields {
   // FailureCaption(the application title), the error icon, OK.
   virtual void ShowFailure(std::string_view message) = 0;
 };
+
+// The field that shows what `handler` gives (a conversion's result, or
+// "false input"), for a screen reader to say once it has run; none for a
+// handler that gives nothing to read.
+std::optional<Control> ResultField(Handler handler);
 
 // Runs `handler` on `form`. A failure that escapes it escapes this too.
 void RunHandler(Handler handler, Form1Calls& form);

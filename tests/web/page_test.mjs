@@ -404,6 +404,88 @@ describe("the window in the page", () => {
     }
   });
 
+  test("a click beside the controls leaves the focus where it was", async () => {
+    const { context, page } = await openPage();
+    await typeInto(page, "Edit3", "2");
+    const box = await page.locator(field("GroupBox1")).boundingBox();
+    const form = await page.locator("#form").boundingBox();
+    const beside = {
+      "a label": () => page.click(field("Label1")),
+      "a group box's empty part": () => page.mouse.click(box.x + 6, box.y + box.height - 6),
+      "a group box's caption": () => page.click(`${field("GroupBox1")} .group-caption`),
+      "the window": () => page.mouse.click(form.x + form.width - 4, form.y + form.height - 4),
+    };
+    for (const [where, click] of Object.entries(beside)) {
+      await click();
+      assert.equal(await focused(page), "Edit3", where);
+    }
+    const ring = listed("tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), ring[(ring.indexOf("Edit3") + 1) % ring.length]);
+    await context.close();
+  });
+
+  test("a screen reader hears each result, and each group box holds its controls", async () => {
+    const { context, page } = await openPage();
+    for (const [text, heard] of [["25.4", "result in mils: 1000"], ["x", "result in mils: false input"]]) {
+      await typeInto(page, "Edit1", text);
+      await page.click(field("Button1"));
+      await page.waitForFunction((h) => document.getElementById("said").textContent === h, heard);
+      assert.equal(await page.getAttribute("#said", "aria-live"), "polite");
+    }
+    // The same result again is said again.
+    await page.$eval("#said", (said) => { said.textContent = "-"; });
+    await page.click(field("Button1"));
+    await page.waitForFunction(() => document.getElementById("said").textContent === "result in mils: false input");
+    const tree = await page.locator("#form").ariaSnapshot();
+    for (const [group, held] of [["mm2mil", "millimetres to convert"], ["mil2mm", "mils to convert"]]) {
+      const lines = tree.split("\n");
+      const at = lines.findIndex((line) => line.includes(`group "${group}"`));
+      assert.ok(at >= 0, tree);
+      const inside = lines.slice(at + 1).filter((line) => /^\s{4,}/.test(line) || !line.trim());
+      assert.match(lines.slice(at + 1, at + 1 + inside.length).join("\n"), new RegExp(`textbox "${held}"`), tree);
+    }
+    await context.close();
+  });
+
+  test("the about box: legible with forced colours, its OK a button in a dark scheme, its text on one line", async () => {
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((c) => {
+        const s = Number(c) / 255;
+        return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+      const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+      return (x + 0.05) / (y + 0.05);
+    };
+    for (const forcedColors of ["none", "active"]) {
+      for (const colorScheme of ["light", "dark"]) {
+        const { context, page } = await openPage({ forcedColors, colorScheme, viewport: { width: 760, height: 600 },
+                                                   screen: { width: 1920, height: 1080 } });
+        const name = `${forcedColors} ${colorScheme}`;
+        await page.click(field("Button2"));
+        const seen = await page.evaluate(() => {
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          const range = document.createRange();
+          range.selectNodeContents(document.getElementById("box-text"));
+          return {
+            caption: [style("#box .caption").color, style("#box .caption").backgroundColor],
+            icon: [style("#box .icon").color, style("#box .icon").backgroundColor],
+            ok: [style("#box .ok").borderTopColor, style("#box").backgroundColor],
+            lines: new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size,
+          };
+        });
+        assert.ok(contrast(...seen.caption) >= 4.5, `${name}: the caption ${seen.caption}`);
+        assert.ok(contrast(...seen.icon) >= 3, `${name}: the icon ${seen.icon}`);
+        assert.ok(contrast(...seen.ok) >= 3, `${name}: the OK button's edge ${seen.ok}`);
+        assert.equal(seen.lines, 1, `${name}: the text's lines`);
+        await context.close();
+      }
+    }
+  });
+
   test("passes the accessibility check", async () => {
     const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
     // The check's script is put into the page from outside its own files,

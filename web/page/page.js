@@ -56,16 +56,36 @@
   };
   const fieldOf = (field) => controls[description.fields[field]];
 
+  // --- What a click gives, said to a screen reader. ---
+  const said = document.getElementById("said");
+  function click(index) {
+    engine._dunmere_click(index);
+    const result = controls[description.controls[index].result];
+    if (!result) return;
+    // Said again even where it is the same as the last: emptied first.
+    said.textContent = "";
+    const text = `${result.getAttribute("aria-label")}: ${result.value}`;
+    setTimeout(() => { said.textContent = text; }, 50);
+  }
+
   // --- The message box: modal, centred, OK its default and its cancel. ---
   let boxClosed = null;
   function showBox(caption, text, kind, closed) {
     box.querySelector("#box-caption").textContent = caption;
     const line = box.querySelector("#box-text");
     line.textContent = text;
-    line.style.maxWidth = `${engine._dunmere_longest_message_line(screen.width)}px`;
     box.querySelector(".icon").dataset.kind = kind;
     const returnTo = document.activeElement;
+    // One line, unless that is wider than the box's rule lets it be on this
+    // screen (or this browser window, where that is narrower): wrapped then.
+    line.style.whiteSpace = "nowrap";
+    line.style.maxWidth = "none";
     box.showModal();
+    const longest = engine._dunmere_longest_message_line(Math.min(screen.width, document.documentElement.clientWidth));
+    if (line.getBoundingClientRect().width > longest) {
+      line.style.whiteSpace = "normal";
+      line.style.maxWidth = `${longest}px`;
+    }
     box.querySelector(".ok").focus();
     boxClosed = () => {
       returnTo?.focus();
@@ -151,6 +171,9 @@
                                   event.ctrlKey, event.altKey);
   }
   function onKey(event) {
+    // A key on a control in a group box reaches the group box too: each
+    // control answers its own keys only.
+    if (event.target !== event.currentTarget) return;
     const response = keystroke(event);
     const action = response & 0xFF, target = (response >> 8) & 0xFF, selectsText = (response >> 16) & 1;
     const actions = description.actions;
@@ -204,10 +227,18 @@
       let element;
       switch (control.kind) {
         case kinds.GroupBox: {
-          element = document.createElement("fieldset");
-          const legend = document.createElement("legend");
-          legend.textContent = control.text;
-          element.append(legend);
+          // A group that holds its controls, its frame and caption drawn
+          // by dunmere.css.
+          element = document.createElement("div");
+          element.className = "group";
+          element.setAttribute("role", "group");
+          const caption = document.createElement("span");
+          caption.className = "group-caption";
+          caption.id = `caption-${control.name}`;
+          caption.textContent = control.text;
+          element.append(caption);
+          element.setAttribute("aria-labelledby", caption.id);
+          element.setAttribute("aria-description", control.description);
           break;
         }
         case kinds.Label:
@@ -230,7 +261,7 @@
           element.type = "button";
           element.textContent = control.text;
           element.setAttribute("aria-description", control.description);
-          element.addEventListener("click", () => engine._dunmere_click(index));
+          element.addEventListener("click", () => click(index));
           break;
       }
       // On the arrow path but no tab stop (a group box): reached by the arrow keys only.
@@ -242,12 +273,22 @@
       if (control.kind === kinds.Edit) wireField(element);
       return element;
     });
-    // In the order a reader goes along them, the tab ring's with the group
-    // boxes between; where they stand is their places' (the group boxes
-    // lie below the rest, dunmere.css).
-    for (const index of description.arrowPath) form.append(controls[index]);
+    // In the order a reader goes along them, the tab ring's, each in the
+    // group box it belongs to (placed where the first of them is met), the
+    // labels last; where they stand is their places'.
+    const place = (index) => {
+      const group = description.controls[index].group;
+      if (group >= 0 && !controls[group].isConnected) form.append(controls[group]);
+      if (!controls[index].isConnected) (group >= 0 ? controls[group] : form).append(controls[index]);
+    };
+    description.arrowPath.forEach(place);
     description.controls.forEach((control, index) => {
-      if (control.kind === kinds.Label) form.append(controls[index]);
+      if (control.kind === kinds.Label) place(index);
+    });
+    // A click beside the controls (on the window, a label, a group box's
+    // empty part) leaves the focus where it is, as on the desktop.
+    form.addEventListener("mousedown", (event) => {
+      if (!event.target.closest("input, button")) event.preventDefault();
     });
     layOut();
     paintColours();
@@ -294,7 +335,10 @@
     form.style.font = cssFont(...layout.fonts[description.windowFont]);
     description.controls.forEach((control, index) => {
       const element = controls[index];
-      const [left, top, w, h] = layout.places[index];
+      // Places are the window's; a control in a group box stands in it.
+      const [parentLeft, parentTop] = control.group >= 0 ? layout.places[control.group] : [0, 0];
+      const [windowLeft, windowTop, w, h] = layout.places[index];
+      const [left, top] = [windowLeft - parentLeft, windowTop - parentTop];
       Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
       if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
     });
