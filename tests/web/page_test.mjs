@@ -302,6 +302,26 @@ describe("the window in the page", () => {
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "scrolls sideways");
     const box = await page.locator(field("Button4")).boundingBox();
     assert.ok(box.x + box.width <= 360, "ciao is off the screen");
+    // Every target at least 24 × 24 CSS pixels, or spaced so that a circle
+    // 24 pixels across on its centre meets no other target nor the circle
+    // of another small one.
+    const targets = await page.$$eval("#form input, #form button", (elements) => elements.map((element) => {
+      const r = element.getBoundingClientRect();
+      return { name: element.dataset.name, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    }));
+    const small = (t) => t.right - t.left < 24 || t.bottom - t.top < 24;
+    const centre = (t) => [(t.left + t.right) / 2, (t.top + t.bottom) / 2];
+    const circleMeetsRect = ([x, y], r) => Math.hypot(x - Math.max(r.left, Math.min(x, r.right)),
+                                                     y - Math.max(r.top, Math.min(y, r.bottom))) < 12;
+    for (const t of targets.filter(small)) {
+      for (const other of targets.filter((o) => o !== t)) {
+        assert.ok(!circleMeetsRect(centre(t), other), `${t.name} is small and near ${other.name}`);
+        if (small(other)) {
+          const [x, y] = centre(t), [u, v] = centre(other);
+          assert.ok(Math.hypot(x - u, y - v) >= 24, `${t.name}'s and ${other.name}'s circles meet`);
+        }
+      }
+    }
     await page.tap(field("Edit1"));
     await page.keyboard.press("Control+A");
     await page.keyboard.type("2.54");

@@ -253,6 +253,9 @@
           element.autocomplete = "off";
           element.spellcheck = false;
           element.setAttribute("autocapitalize", "off");
+          // A phone's keyboard of letters and digits: none of the numeric
+          // ones has E, both separators and both signs.
+          element.inputMode = "text";
           element.setAttribute("aria-label", control.accessibleName);
           element.setAttribute("aria-description", control.description);
           break;
