@@ -29,12 +29,14 @@ packages=(
 # fuzzing (clang), the engine on other processors and the programs on
 # Windows (cross compilers, their emulators, the C library's locale
 # sources), the Windows installer (NSIS), the command-line benchmark's
-# peer (GNU units), and the page (emscripten, node with npm, chromium).
+# peer (GNU units), and the page (emscripten, node with npm, chromium; in
+# the other two browser engines, firefox-esr and WebKitGTK's MiniBrowser
+# with its WebDriver).
 optional_packages=(
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
   qemu-user-static wine wine64 locales units nsis
-  emscripten nodejs chromium
+  emscripten nodejs chromium firefox-esr webkit2gtk-driver
 )
 
 # apt-get as root: directly, or through sudo with the environment it needs.

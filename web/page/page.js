@@ -20,9 +20,13 @@
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
-      canvas.font = cssFont(height, bold);
+      // The font's ascent and descent, read at a hundred times the size so
+      // that the browser's own rounding drops out (one engine rounds each to
+      // the nearest pixel, another up), then each rounded at this size, as
+      // desktop font systems do: the same height in every engine.
+      canvas.font = cssFont(100 * height, bold);
       const metrics = canvas.measureText("0");
-      return Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+      return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
     },
     captionWidth(height, bold, caption) {
       canvas.font = cssFont(height, bold);

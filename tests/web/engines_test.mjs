@@ -1,0 +1,194 @@
+// The page in the browser engines besides Blink, with real keys and clicks:
+// Gecko (Debian's firefox-esr, driven by puppeteer-core over WebDriver
+// BiDi) and WebKit (WebKitGTK's MiniBrowser, driven through WebKitWebDriver
+// by webdriver.mjs), each on an X display of its own, whose clipboard
+// (xclip) a paste reads:
+//   DUNMERE_ENGINE=firefox|webkit node --test tests/web/engines_test.mjs
+// with DUNMERE_SITE, DUNMERE_LAYOUT and DUNMERE_GOLDEN as for page_test.mjs.
+// What these protocols cannot do here and page_test.mjs does in chromium: a
+// real drop (the test here hands the page the event a drop brings), touch,
+// colour schemes and forced colours, emulated screens, and a second version
+// served at the same address.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+
+import puppeteer from "puppeteer-core";
+
+import { serve } from "../../web/serve.mjs";
+import { KEYS, WebDriverSession } from "./webdriver.mjs";
+
+const engine = process.env.DUNMERE_ENGINE;
+const patience = 1000 * Number(process.env.DUNMERE_TEST_PATIENCE || 120);
+const layoutLines = execFileSync("sh", ["-c", process.env.DUNMERE_LAYOUT], { encoding: "utf8" }).split("\n");
+const listed = (key) => layoutLines.find((line) => line.startsWith(`${key} `)).split(" ").slice(1);
+const golden = readFileSync(process.env.DUNMERE_GOLDEN, "utf8").trim().split("\n").map((line) => line.split("\t"));
+const field = (name) => `[data-name="${name}"]`;
+
+// One way to drive each engine: go to a page, run a function in it (its
+// source and its arguments), click, press keys.
+const drivers = {
+  async firefox() {
+    const browser = await puppeteer.launch({
+      browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: false, timeout: patience,
+    });
+    const page = await browser.newPage();
+    page.setDefaultTimeout(patience);
+    return {
+      goto: (url) => page.goto(url),
+      evaluate: (source, ...args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
+      click: (selector) => page.click(selector),
+      async press(key, modifier) {
+        if (modifier) await page.keyboard.down(modifier);
+        await page.keyboard.press(key);
+        if (modifier) await page.keyboard.up(modifier);
+      },
+      type: (text) => page.keyboard.type(text),
+      close: () => browser.close(),
+    };
+  },
+  async webkit() {
+    const session = await WebDriverSession.start("/usr/bin/WebKitWebDriver", {
+      "webkitgtk:browserOptions": {
+        binary: "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser", args: ["--automation"],
+      },
+    }, patience);
+    return {
+      goto: (url) => session.goto(url),
+      evaluate: (source, ...args) => session.evaluate(String(source), ...args),
+      click: (selector) => session.click(selector),
+      press: (key, modifier) => session.keys(KEYS[key] ?? key, modifier ? [KEYS[modifier]] : []),
+      type: (text) => session.keys(text),
+      close: () => session.close(),
+    };
+  },
+};
+
+let server;
+let origin;
+let browser;
+
+const focused = () => browser.evaluate(() => document.activeElement?.dataset.name ?? "");
+const valueOf = (name) => browser.evaluate((selector) => document.querySelector(selector).value, field(name));
+
+async function until(what, check) {
+  for (const started = Date.now(); !(await check()); await new Promise((later) => setTimeout(later, 50))) {
+    assert.ok(Date.now() - started < patience, `waited ${patience / 1000} s for ${what}`);
+  }
+}
+
+async function open() {
+  await browser.goto(origin);
+  await until("the window", () => browser.evaluate(() => document.querySelector("#form[data-ready]") !== null));
+}
+
+async function typeInto(name, text) {
+  await browser.click(field(name));
+  await browser.press("a", "Control");
+  await browser.type(text);
+}
+
+before(async () => {
+  server = await serve(process.env.DUNMERE_SITE);
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  browser = await drivers[engine]();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe(`the window in ${engine}`, () => {
+  test("stands as the description lays it out", async () => {
+    await open();
+    // Each control's place in the window, as the native layout gives it at
+    // 96 pixels per inch (a label's size follows its caption in each engine).
+    const places = await browser.evaluate(() => {
+      const form = document.getElementById("form").getBoundingClientRect();
+      return [...document.querySelectorAll("#form [data-name]")].map((element) => {
+        const r = element.getBoundingClientRect();
+        return [element.dataset.name, Math.round(r.left - form.left - 1), Math.round(r.top - form.top - 1),
+                Math.round(r.width), Math.round(r.height)].join(" ");
+      });
+    });
+    const expected = layoutLines.filter((line) => /^(GroupBox|Edit|Button)\d /.test(line));
+    assert.deepEqual(places.filter((line) => !line.startsWith("Label")).sort(), expected.sort());
+  });
+
+  test("converts as the native converter does, by typed keys and clicks", async () => {
+    await open();
+    const rows = golden.filter(([, separator]) => separator === ".");
+    const sample = rows.filter((_, i) => i % 160 === 0);
+    for (const [mode, , input, expected] of sample) {
+      const [from, to, button] = mode === "mm2mil" ? ["Edit1", "Edit2", "Button1"] : ["Edit3", "Edit4", "Button3"];
+      await typeInto(from, input);
+      await browser.click(field(button));
+      assert.equal(await valueOf(to), expected, `${mode} ${input}`);
+    }
+  });
+
+  test("the tab ring and a click beside the controls", async () => {
+    await open();
+    const ring = listed("tab");
+    assert.equal(await focused(), ring[0]);
+    for (const name of [...ring.slice(1), ring[0]]) {
+      await browser.press("Tab");
+      assert.equal(await focused(), name, "Tab");
+    }
+    await browser.click(field("Label1"));
+    assert.equal(await focused(), ring[0], "after a click on a label");
+  });
+
+  test("the about box: its text on one line, closed by Escape, the focus back on about", async () => {
+    await open();
+    await browser.click(field("Button2"));
+    await until("the about box", () => browser.evaluate(() => document.getElementById("box").open));
+    const lines = await browser.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.getElementById("box-text"));
+      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+    });
+    assert.equal(lines, 1);
+    await browser.press("Escape");
+    await until("the about box to close", () => browser.evaluate(() => !document.getElementById("box").open));
+    assert.equal(await focused(), "Button2");
+  });
+
+  test("a paste or a drop goes in whole without its line breaks at the end, or not at all", async () => {
+    await open();
+    const seen = () => browser.evaluate((selector) => [document.querySelector(selector).value,
+      document.getElementById("tip").hidden ? "" : document.getElementById("tip").textContent], field("Edit1"));
+    // A paste: the X clipboard holds the text, Ctrl+V pastes it over the whole field.
+    const paste = async (text) => {
+      // (xclip goes on serving the text in the background: no pipe of ours stays open in it.)
+      execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+      await browser.click(field("Edit1"));
+      await browser.press("a", "Control");
+      await browser.press("v", "Control");
+      return seen();
+    };
+    // A drop at the field's end: the event the browser hands over.
+    const drop = async (text) => {
+      await browser.evaluate((given, selector) => {
+        const input = document.querySelector(selector);
+        input.focus();
+        input.setSelectionRange(input.value.length, input.value.length);
+        const data = new DataTransfer();
+        data.setData("text/plain", given);
+        input.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, text, field("Edit1"));
+      return seen();
+    };
+    for (const [how, insert] of [["paste", paste], ["drop", drop]]) {
+      await typeInto("Edit1", "3");
+      const [taken] = await insert("25.4\r\n");
+      assert.equal(taken, how === "paste" ? "25.4" : "325.4", how);
+      await typeInto("Edit1", "3");
+      const [kept, tip] = await insert("25.4\n5");
+      assert.match(tip, /holds one line/, how);
+      assert.equal(kept, "3", how);
+    }
+  });
+});
