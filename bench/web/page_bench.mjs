@@ -1,10 +1,11 @@
 // The page against the smallest pages that do the same, in Debian's
 // chromium (playwright-core from tests/web, npm ci there first):
 //   - its weight: HTML, CSS, script and WebAssembly, gzipped;
-//   - the load until it converts, against a page with one input field, each
-//     in a fresh context (nothing kept) and on reload (the page's files kept
-//     by its service worker, the peer's by the HTTP cache): medians of
-//     alternating loads;
+//   - the load until a conversion is done, against a page with one field
+//     and a button that converts with JavaScript numbers, each in a fresh
+//     context (nothing kept) and on reload (the page's files kept by its
+//     service worker, the peer's by the HTTP cache): medians of alternating
+//     loads;
 //   - a keystroke in a full field, against a bare input field holding the
 //     same text: from the key's arrival until every handler of it has run
 //     and the field is laid out again.
@@ -35,12 +36,17 @@ const weight = parts.reduce((sum, name) => sum + gzipSync(readFileSync(join(site
 console.log(`weight: ${(weight / 1024).toFixed(1)} KB gzipped (${parts.join(", ")}); goal at most 40 KB`);
 
 // --- The peer: one input field at its best (no spelling checked, as in
-// ours); it is ready, as ours is, when its field is. ---
+// ours) and a button that converts it with JavaScript numbers; it is ready,
+// as ours is, when its field is. ---
 const peerSite = mkdtempSync(join(tmpdir(), "dunmere-peer-"));
 writeFileSync(join(peerSite, "index.html"), `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Peer</title></head>
-<body><input id="field" aria-label="field" value="1" autocomplete="off" spellcheck="false"><script src="peer.js"></script></body></html>`);
+<body><input id="field" aria-label="field" value="1" autocomplete="off" spellcheck="false">
+<button id="convert" type="button">mm => mil</button><output id="result"></output><script src="peer.js"></script></body></html>`);
 writeFileSync(join(peerSite, "peer.js"), `const field = document.getElementById("field");
+document.getElementById("convert").addEventListener("click", () => {
+  document.getElementById("result").value = String(Number(field.value) / 2.54 * 100);
+});
 field.focus();
 field.select();
 field.dataset.ready = "true";`);
@@ -50,12 +56,14 @@ const peer = await serve(peerSite);
 const address = (server) => `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
 
-// When the ready mark appears, measured from the start of the navigation.
+// When the ready mark appears, the page's convert button is clicked: the
+// time from the start of the navigation until that conversion is done.
 const watchReady = () => {
   new MutationObserver((_, observer) => {
     if (document.querySelector("[data-ready]")) {
-      window.readyAt = performance.now();
       observer.disconnect();
+      document.querySelector('#convert, [data-name="Button1"]').click();
+      window.readyAt = performance.now();
     }
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-ready"] });
 };
@@ -91,6 +99,11 @@ async function loadTimes(url) {
   await page.click('[data-name="Button1"]');
   const shown = await page.inputValue('[data-name="Edit2"]');
   if (shown !== "39.3700787401575") throw new Error(`the page shows ${shown} for 1 mm`);
+  // The peer gives the same number, to the 15 digits that ours shows.
+  await page.goto(address(peer));
+  await page.click("#convert");
+  const peerShown = await page.$eval("#result", (output) => output.value);
+  if (Number(peerShown).toPrecision(15) !== shown) throw new Error(`the peer shows ${peerShown} for 1 mm`);
   await context.close();
 }
 
@@ -104,7 +117,7 @@ for (let i = 0; i < loads; ++i) {
 }
 for (const kind of ["fresh", "reload"]) {
   const a = median(times.ours[kind]), b = median(times.peer[kind]);
-  console.log(`load until ready, ${kind === "fresh" ? "in a fresh context" : "on reload"}: ${a.toFixed(1)} ms against ${b.toFixed(1)} ms, ${(a / b).toFixed(2)} x; goal at most 1.3 x`);
+  console.log(`load until a conversion is done, ${kind === "fresh" ? "in a fresh context" : "on reload"}: ${a.toFixed(1)} ms against ${b.toFixed(1)} ms, ${(a / b).toFixed(2)} x; goal at most ${kind === "fresh" ? 1.3 : 1.1} x`);
 }
 
 // --- A keystroke in a full field ---
