@@ -218,7 +218,7 @@ case "${1:-}" in
           if [[ -n $missing ]]; then
             echo "== Skipped: the page ($missing is not installed)"
           else
-            echo "== The page: the engine in WebAssembly under node, the page in chromium"
+            echo "== The page: the engine in WebAssembly under node, the page in chromium, firefox-esr and WebKit"
             (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
             build_web
             NODE_PATH=/usr/share/nodejs run_ctest build-web

@@ -7,8 +7,9 @@
 // with DUNMERE_SITE, DUNMERE_LAYOUT and DUNMERE_GOLDEN as for page_test.mjs.
 // What these protocols cannot do here and page_test.mjs does in chromium: a
 // real drop (the test here hands the page the event a drop brings), touch,
-// colour schemes and forced colours, emulated screens, and a second version
-// served at the same address.
+// colour schemes and forced colours, emulated screens, and the page offline
+// (the server is the test's own, and stopping it would not be enough: the
+// browser keeps its connections).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -17,6 +18,7 @@ import { after, before, describe, test } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import { serve } from "../../web/serve.mjs";
+import { serveVersions } from "./site_versions.mjs";
 import { KEYS, WebDriverSession } from "./webdriver.mjs";
 
 const engine = process.env.DUNMERE_ENGINE;
@@ -126,6 +128,47 @@ describe(`the window in ${engine}`, () => {
       await typeInto(from, input);
       await browser.click(field(button));
       assert.equal(await valueOf(to), expected, `${mode} ${input}`);
+    }
+  });
+
+  test("a screen reader hears each result", async () => {
+    await open();
+    for (const [text, heard] of [["25.4", "result in mils: 1000"], ["x", "result in mils: false input"]]) {
+      await typeInto("Edit1", text);
+      await browser.click(field("Button1"));
+      await until(`"${heard}" in the live region`,
+                  () => browser.evaluate((h) => document.getElementById("said").textContent === h, heard));
+    }
+  });
+
+  test("any other path is a plain 404", async () => {
+    await browser.goto(`${origin}nope/deeper`);
+    const shown = await browser.evaluate(() => [document.body.innerText.trim(), document.querySelector("#form") === null]);
+    assert.deepEqual(shown, ["Not found", true]);
+  });
+
+  test("a new version shows on the next load", async () => {
+    const versions = await serveVersions(process.env.DUNMERE_SITE);
+    try {
+      const styleOf = () => browser.evaluate(() => document.querySelector("link[rel=stylesheet]")?.getAttribute("href"));
+      const load = async () => {
+        await browser.goto(versions.address);
+        await until("the window", () => browser.evaluate(() => document.querySelector("#form[data-ready]") !== null));
+      };
+      await load();
+      await browser.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await load();
+      assert.equal(await browser.evaluate(() => navigator.serviceWorker.controller !== null), true,
+                   "the worker serves the page");
+      assert.equal(await styleOf(), `dunmere.${versions.tag}.css`);
+      versions.next();
+      await load();
+      assert.equal(await styleOf(), `dunmere.${versions.nextTag}.css`, "the next version on the next load");
+      await typeInto("Edit1", "25.4");
+      await browser.click(field("Button1"));
+      assert.equal(await valueOf("Edit2"), "1000");
+    } finally {
+      versions.close();
     }
   });
 

@@ -7,15 +7,14 @@
 // DUNMERE_GOLDEN (the conversions the native converter gives).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { chromium } from "playwright-core";
 
 import { serve } from "../../web/serve.mjs";
+import { serveVersions } from "./site_versions.mjs";
 
 const site = process.env.DUNMERE_SITE;
 const patience = 1000 * Number(process.env.DUNMERE_TEST_PATIENCE || 120);
@@ -354,17 +353,8 @@ describe("the window in the page", () => {
   });
 
   test("a new version shows on the next load; any other path gives a plain 404, online and offline", async () => {
-    // The site served from a folder of its own, which the test replaces by
-    // another version: its program's files under another hash, its worker's
-    // cache under another name, its style marked.
-    const folder = mkdtempSync(join(tmpdir(), "dunmere-versions-"));
-    const served = join(folder, "site");
-    cpSync(site, served, { recursive: true });
-    const own = await serve(served);
-    const address = `http://127.0.0.1:${own.address().port}/`;
-    const tag = readFileSync(join(site, "index.html"), "utf8").match(/dunmere\.([0-9a-f]+)\.js/)[1];
-    const newTag = "b".repeat(tag.length);
-    const cacheOf = (folder) => readFileSync(join(folder, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
+    const versions = await serveVersions(site);
+    const { address, tag, nextTag } = versions;
     const context = await browser.newContext({ locale: "en-US" });
     context.setDefaultTimeout(patience);
     try {
@@ -379,21 +369,10 @@ describe("the window in the page", () => {
       assert.equal(await styleOf(), `dunmere.${tag}.css`);
 
       // The next version, served at the same address.
-      rmSync(served, { recursive: true });
-      cpSync(site, served, { recursive: true });
-      for (const file of readdirSync(served)) {
-        let content = readFileSync(join(served, file));
-        if (/\.(html|js|css)$/.test(file)) {
-          content = Buffer.from(content.toString("utf8").replaceAll(`dunmere.${tag}.`, `dunmere.${newTag}.`)
-            .replace(/const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"') +
-            (file.endsWith(".css") ? "\n/* next */\n" : ""));
-        }
-        rmSync(join(served, file));
-        writeFileSync(join(served, file.replace(`dunmere.${tag}.`, `dunmere.${newTag}.`)), content);
-      }
+      versions.next();
       await page.reload();
       await page.waitForSelector(ready);
-      assert.equal(await styleOf(), `dunmere.${newTag}.css`, "the next version on the first reload");
+      assert.equal(await styleOf(), `dunmere.${nextTag}.css`, "the next version on the first reload");
       // Every file of the page came from the one version.
       const loaded = await page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name));
       assert.deepEqual(loaded.filter((name) => name.includes(`.${tag}.`)), []);
@@ -403,24 +382,22 @@ describe("the window in the page", () => {
       // The new version's worker takes over and keeps its files, so that
       // it is the one shown offline.
       const caches = () => page.evaluate(() => caches.keys());
-      for (const started = Date.now(); String(await caches()) !== String([`${cacheOf(site)}-next`]);) {
+      for (const started = Date.now(); String(await caches()) !== versions.nextCache;) {
         assert.ok(Date.now() - started < patience, `the next version's worker took over: ${await caches()}`);
         await new Promise((later) => setTimeout(later, 100));
       }
       const missing = await page.goto(`${address}nope/deeper`);
       assert.equal(missing.status(), 404);
-      own.close();
-      own.closeAllConnections();
+      versions.stop();
       await page.goto(address);
       await page.waitForSelector(ready);
-      assert.equal(await styleOf(), `dunmere.${newTag}.css`, "the next version offline");
+      assert.equal(await styleOf(), `dunmere.${nextTag}.css`, "the next version offline");
       const missingOffline = await page.goto(`${address}nope/deeper`);
       assert.equal(missingOffline.status(), 404);
       assert.match(await page.innerText("body"), /Not found/);
     } finally {
-      own.close();
       await context.close();
-      rmSync(folder, { recursive: true, force: true });
+      versions.close();
     }
   });
 
