@@ -383,15 +383,7 @@
     }
   }
 
-  const compiling = Dunmere({ page, locateFile: () => "@WASM@" });
-  // The browser's number formats load on their first use, which takes as
-  // long as compiling the module: begun here, the two go on together.
-  try {
-    new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-  } catch {
-    // The module reads the separator itself and falls back to the full stop.
-  }
-  engine = await compiling;
+  engine = await Dunmere({ page, locateFile: () => "@WASM@" });
   engine._dunmere_load_separator();
   addEventListener("languagechange", () => engine._dunmere_load_separator());
   build();
