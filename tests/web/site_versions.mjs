@@ -7,7 +7,7 @@ import { join } from "node:path";
 
 import { serve } from "../../web/serve.mjs";
 
-export const cacheOf = (folder) => readFileSync(join(folder, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
+const cacheOf = (folder) => readFileSync(join(folder, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
 
 // Serves a copy of `site`; resolves to its address, its version's tag, the
 // next version's, next() that serves the next version instead, and close().

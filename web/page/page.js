@@ -156,13 +156,15 @@
     }
     return engine._dunmere_insertion_result();
   }
+  // Says why a text was refused, where decideInsertion answered so; whether it was.
+  function refused(input, inserted) {
+    if (inserted >= 0) return false;
+    showTip(input, description.refusals[-inserted]);
+    return true;
+  }
   function insertByRule(input, text) {
     const inserted = decideInsertion(input, text);
-    if (inserted < 0) {
-      showTip(input, description.refusals[-inserted]);
-      return;
-    }
-    if (inserted === 0) return; // nothing to insert: the field stays as it was
+    if (refused(input, inserted) || inserted === 0) return; // nothing to insert: the field stays as it was
     input.setRangeText(text.slice(0, inserted), input.selectionStart, input.selectionEnd, "end");
     input.dispatchEvent(new Event("input", { bubbles: true }));
   }
@@ -321,7 +323,7 @@
       const inserted = decideInsertion(input, event.data);
       if (inserted !== event.data.length) {
         event.preventDefault();
-        if (inserted < 0) showTip(input, description.refusals[-inserted]);
+        refused(input, inserted);
       }
     });
     input.addEventListener("dblclick", (event) => {
