@@ -29,14 +29,14 @@ packages=(
 # fuzzing (clang), the engine on other processors and the programs on
 # Windows (cross compilers, their emulators, the C library's locale
 # sources), the Windows installer (NSIS), the command-line benchmark's
-# peer (GNU units), and the page (emscripten, node with npm, chromium; in
-# the other two browser engines, firefox-esr and WebKitGTK's MiniBrowser
-# with its WebDriver).
+# peer (GNU units), and the page (emscripten, node with npm, esbuild,
+# chromium; in the other two browser engines, firefox-esr and WebKitGTK's
+# MiniBrowser with its WebDriver).
 optional_packages=(
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
   qemu-user-static wine wine64 locales units nsis
-  emscripten nodejs chromium firefox-esr webkit2gtk-driver
+  emscripten nodejs esbuild chromium firefox-esr webkit2gtk-driver
 )
 
 # apt-get as root: directly, or through sudo with the environment it needs.
@@ -169,8 +169,8 @@ case "${1:-}" in
   run)
     install_missing
     if [[ ${2:-} == web ]]; then
-      missing=$(first_missing emcc node)
-      [[ -z $missing ]] || { echo "dev.sh: the page needs $missing (Debian's emscripten and nodejs)" >&2; exit 1; }
+      missing=$(first_missing emcc node esbuild)
+      [[ -z $missing ]] || { echo "dev.sh: the page needs $missing (Debian's emscripten, nodejs and esbuild)" >&2; exit 1; }
       build_web -DBUILD_TESTING=OFF
       exec node web/serve.mjs build-web/web/site "${PORT:-8080}"
     fi
@@ -214,7 +214,7 @@ case "${1:-}" in
         i686) cross_test i686-linux-gnu i686-linux-gnu-g++ qemu-i386-static ;;
         windows) cross_test x86_64-w64-mingw32 x86_64-w64-mingw32-g++-posix wine ;;
         web)
-          missing=$(first_missing emcc node npm chromium)
+          missing=$(first_missing emcc node esbuild npm chromium)
           if [[ -n $missing ]]; then
             echo "== Skipped: the page ($missing is not installed)"
           else
@@ -252,7 +252,7 @@ case "${1:-}" in
       echo "Not made: the Windows installer and zip (x86_64-w64-mingw32-g++-posix is not installed)"
     fi
     # The page, as a static site for any web server.
-    missing=$(first_missing emcc node)
+    missing=$(first_missing emcc node esbuild)
     if [[ -z $missing ]]; then
       build_web -DBUILD_TESTING=OFF >/dev/null
       ls "$PWD"/build-web/dunmere-*-web.zip

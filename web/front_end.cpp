@@ -2,10 +2,9 @@
 // script asks of them, as plain functions of the WebAssembly module. The
 // script draws the window; every rule, the layout and the handlers are
 // these. The page answers the calls that the handlers make (Form1Calls)
-// through the functions it puts on the module (Module.page).
+// through the functions it gives the module as its imports ("page").
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -24,36 +23,22 @@
 namespace dunmere {
 namespace {
 
-// The page's side of the calls: field texts as UTF-8 of a given size (a
-// NUL is a character like any other), handed over in memory that the
+// The page's side of the calls, imported from the page's script: field
+// texts as UTF-8 of a given size (a NUL is a character like any other);
+// a text the page gives is in memory it takes from malloc, which the
 // receiver frees.
-// clang-format off
-EM_JS(char*, PageFieldText, (int field, int* size), {
-  const text = Module.page.fieldText(field);
-  const bytes = lengthBytesUTF8(text);
-  const memory = _malloc(bytes + 1);
-  stringToUTF8(text, memory, bytes + 1);
-  HEAP32[size >> 2] = bytes;
-  return memory;
-});
-EM_JS(void, PageSetFieldText, (int field, const char* text, int size), {
-  Module.page.setFieldText(field, UTF8ToString(text, size));
-});
-EM_JS(void, PageShowAboutBox, (), { Module.page.showAboutBox(); });
-EM_JS(void, PageCloseWindow, (), { Module.page.closeWindow(); });
-EM_JS(void, PageShowFailure, (const char* message, int size), {
-  Module.page.showFailure(UTF8ToString(message, size));
-});
-EM_JS(int, PageTextHeight, (int height, int bold), {
-  return Module.page.textHeight(height, bold);
-});
-EM_JS(int, PageCaptionWidth, (int height, int bold, const char* caption), {
-  return Module.page.captionWidth(height, bold, UTF8ToString(caption));
-});
-EM_JS(int, PageFieldHeight, (int height, int bold), {
-  return Module.page.fieldHeight(height, bold);
-});
-// clang-format on
+#define DUNMERE_PAGE_CALL(name) __attribute__((import_module("page"), import_name(name)))
+extern "C" {
+DUNMERE_PAGE_CALL("fieldText") char* PageFieldText(int field, int* size);
+DUNMERE_PAGE_CALL("setFieldText") void PageSetFieldText(int field, const char* text, int size);
+DUNMERE_PAGE_CALL("showAboutBox") void PageShowAboutBox();
+DUNMERE_PAGE_CALL("closeWindow") void PageCloseWindow();
+DUNMERE_PAGE_CALL("showFailure") void PageShowFailure(const char* message, int size);
+DUNMERE_PAGE_CALL("logFailure") void PageLogFailure(const char* message, int size);
+DUNMERE_PAGE_CALL("textHeight") int PageTextHeight(int height, int bold);
+DUNMERE_PAGE_CALL("captionWidth") int PageCaptionWidth(int height, int bold, const char* caption, int size);
+DUNMERE_PAGE_CALL("fieldHeight") int PageFieldHeight(int height, int bold);
+}
 
 class PageForm : public Form1Calls {
  public:
@@ -71,8 +56,8 @@ class PageForm : public Form1Calls {
   void CloseWindow() override { PageCloseWindow(); }
   void ShowFailure(std::string_view message) override {
     if (!failureBoxes.Opening()) {
-      std::fprintf(stderr, "%s: %.*s\n", kForm1Window.caption, static_cast<int>(message.size()),
-                   message.data());
+      // A box is open already: the message goes to the browser's console.
+      PageLogFailure(message.data(), static_cast<int>(message.size()));
       return;
     }
     PageShowFailure(message.data(), static_cast<int>(message.size()));
@@ -90,8 +75,8 @@ class PageMeasure : public ScreenMeasure {
   int PixelsPerInch() const override { return 96; }
   int TextHeight(const Font& font) const override { return PageTextHeight(font.height, font.bold); }
   Size CaptionSize(const Font& font, std::string_view caption) const override {
-    const std::string text(caption);
-    return {PageCaptionWidth(font.height, font.bold, text.c_str()), TextHeight(font)};
+    return {PageCaptionWidth(font.height, font.bold, caption.data(), static_cast<int>(caption.size())),
+            TextHeight(font)};
   }
   int FieldHeight(const Font& font) const override {
     return PageFieldHeight(font.height, font.bold);

@@ -1,75 +1,112 @@
 #!/usr/bin/env python3
-"""Assembles the static site of the page: the module (script and
-WebAssembly), the page's script and style, each named by a hash of all of
-them, so that a browser or a cache never mixes two versions; the page, the
-service worker that keeps the site for use offline, the web app manifest and
-the icons, and the headers for static hosts.
+"""Assembles the static site of the page: one HTML file that is a whole
+version of the program (its style, its script with the window description
+and the browser's decimal separators, and the WebAssembly module in
+base64), the service worker that keeps it for use offline, the web app
+manifest, the icons, and the headers for static hosts, whose policy allows
+the page's own script and style by their hashes. The script and the style
+go in minified (esbuild).
 
-    make_site.py --module DIR --page DIR --icons PNG... --version V --out DIR
+    make_site.py --module WASM --page DIR --platform DIR --node NODE
+                 --esbuild ESBUILD --icons PNG... --version V --out DIR
 """
 import argparse
+import base64
 import hashlib
 import json
 import pathlib
 import shutil
+import subprocess
+
+# Run by node on the module: its description of the window, as the page
+# would get it. The description calls nothing of the page.
+DESCRIBE = """
+const exits = () => { throw new Error("the module asked the page for something"); };
+const imports = {
+  page: new Proxy({}, { get: () => exits }),
+  env: { emscripten_notify_memory_growth() {} },
+  wasi_snapshot_preview1: { proc_exit: exits },
+};
+WebAssembly.instantiate(require("fs").readFileSync(process.argv[1]), imports).then(({ instance }) => {
+  const { memory, _initialize, dunmere_description } = instance.exports;
+  _initialize();
+  const bytes = new Uint8Array(memory.buffer);
+  const start = dunmere_description();
+  process.stdout.write(bytes.subarray(start, bytes.indexOf(0, start)));
+});
+"""
+
+
+def run(command, text=None):
+    return subprocess.run(command, input=text, check=True, capture_output=True,
+                          encoding="utf-8").stdout
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def fill(text, **values):
+    for key, value in values.items():
+        text = text.replace(f"@{key}@", value)
+    return text
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--module", required=True, type=pathlib.Path)
-    parser.add_argument("--page", required=True, type=pathlib.Path)
+    for option in ("--module", "--page", "--platform", "--out"):
+        parser.add_argument(option, required=True, type=pathlib.Path)
+    for option in ("--node", "--esbuild", "--version"):
+        parser.add_argument(option, required=True)
     parser.add_argument("--icons", nargs="+", required=True, type=pathlib.Path)
-    parser.add_argument("--version", required=True)
-    parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    # The module's script and the page's go as one file: one request, one compile.
-    parts = {
-        "script": (args.module / "dunmere.js").read_bytes() + b"\n" + (args.page / "page.js").read_bytes(),
-        "wasm": (args.module / "dunmere.wasm").read_bytes(),
-        "style": (args.page / "dunmere.css").read_bytes(),
-    }
-    digest = hashlib.sha256()
-    for name in sorted(parts):
-        digest.update(parts[name])
-    tag = digest.hexdigest()[:12]
-    names = {
-        "script": f"dunmere.{tag}.js",
-        "wasm": f"dunmere.{tag}.wasm",
-        "style": f"dunmere.{tag}.css",
-    }
+    def read(folder, name):
+        return (folder / name).read_text(encoding="utf-8")
+
+    wasm = args.module.read_bytes()
+    description = run([args.node, "-e", DESCRIBE, str(args.module)])
+    json.loads(description)  # whole, or the build stops here
+    separators = json.dumps(json.loads(read(args.platform, "decimal_separators.json")),
+                            ensure_ascii=False)
+    script = (fill(read(args.platform, "system_locale.js"), DECIMAL_SEPARATORS=separators) + "\n" +
+              fill(read(args.page, "page.js"), DESCRIPTION=description))
+    # Within the page's script element, where "</" could end it.
+    script = run([args.esbuild, "--minify", "--loader=js", "--target=es2020", "--charset=utf8"],
+                 script).strip().replace("</", "<\\/")
+    style = run([args.esbuild, "--minify", "--loader=css"], read(args.page, "dunmere.css")).strip()
 
     if args.out.exists():
         shutil.rmtree(args.out)
     args.out.mkdir(parents=True)
-    parts["script"] = parts["script"].replace(b"@WASM@", names["wasm"].encode())
-    for name, content in parts.items():
-        (args.out / names[name]).write_bytes(content)
-
     icons = []
     for icon in args.icons:
         shutil.copyfile(icon, args.out / icon.name)
         icons.append(icon.name)
 
-    def fill(template, **values):
-        text = (args.page / template).read_text(encoding="utf-8")
-        for key, value in values.items():
-            text = text.replace(f"@{key}@", value)
-        (args.out / template).write_text(text, encoding="utf-8")
+    def write(name, text):
+        (args.out / name).write_text(text, encoding="utf-8")
+        return text
 
     # The site's headers, for hosts that read them; the page carries the
     # policy too, for the rest, without what a meta tag cannot say.
-    headers = (args.page / "_headers").read_text(encoding="utf-8")
-    shutil.copyfile(args.page / "_headers", args.out / "_headers")
+    headers = write("_headers", fill(read(args.page, "_headers"),
+                                     SCRIPT_HASH=csp_hash(script), STYLE_HASH=csp_hash(style)))
     policy = next(line.split(":", 1)[1].strip() for line in headers.splitlines()
                   if line.strip().startswith("Content-Security-Policy:"))
     meta_policy = "; ".join(part for part in policy.split("; ")
                             if not part.startswith("frame-ancestors"))
-    fill("index.html", SCRIPT=names["script"], STYLE=names["style"],
-         WASM=names["wasm"], VERSION=args.version, CSP=meta_policy)
-    fill("manifest.webmanifest", VERSION=args.version)
-    files = ["./", "index.html", "manifest.webmanifest", *names.values(), *icons]
-    fill("sw.js", CACHE=f"dunmere-{args.version}-{tag}", FILES=json.dumps(files))
+    # The script, the style and the module last: nothing in them is read as
+    # a placeholder.
+    page = fill(read(args.page, "index.html"), VERSION=args.version, CSP=meta_policy)
+    page = write("index.html", fill(page, STYLE=style, SCRIPT=script,
+                                    MODULE=base64.b64encode(wasm).decode()))
+    write("manifest.webmanifest", fill(read(args.page, "manifest.webmanifest"), VERSION=args.version))
+    # The worker's cache is named by the version and by the page itself.
+    tag = hashlib.sha256(page.encode()).hexdigest()[:12]
+    files = ["./", "index.html", "manifest.webmanifest", *icons]
+    write("sw.js", fill(read(args.page, "sw.js"), CACHE=f"dunmere-{args.version}-{tag}",
+                        FILES=json.dumps(files)))
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import { after, before, describe, test } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import { serve } from "../../web/serve.mjs";
-import { serveVersions } from "./site_versions.mjs";
+import { serveVersions, versionShown } from "./site_versions.mjs";
 import { KEYS, WebDriverSession } from "./webdriver.mjs";
 
 const engine = process.env.DUNMERE_ENGINE;
@@ -150,7 +150,7 @@ describe(`the window in ${engine}`, () => {
   test("a new version shows on the next load", async () => {
     const versions = await serveVersions(process.env.DUNMERE_SITE);
     try {
-      const styleOf = () => browser.evaluate(() => document.querySelector("link[rel=stylesheet]")?.getAttribute("href"));
+      const versionOf = () => browser.evaluate(versionShown);
       const load = async () => {
         await browser.goto(versions.address);
         await until("the window", () => browser.evaluate(() => document.querySelector("#form[data-ready]") !== null));
@@ -160,10 +160,10 @@ describe(`the window in ${engine}`, () => {
       await load();
       assert.equal(await browser.evaluate(() => navigator.serviceWorker.controller !== null), true,
                    "the worker serves the page");
-      assert.equal(await styleOf(), `dunmere.${versions.tag}.css`);
+      assert.equal(await versionOf(), versions.version);
       versions.next();
       await load();
-      assert.equal(await styleOf(), `dunmere.${versions.nextTag}.css`, "the next version on the next load");
+      assert.equal(await versionOf(), versions.nextVersion, "the next version on the next load");
       await typeInto("Edit1", "25.4");
       await browser.click(field("Button1"));
       assert.equal(await valueOf("Edit2"), "1000");

@@ -1,41 +1,41 @@
 // The site served from a folder of its own, which a test replaces by the
-// next version: its program's files under another hash, its worker's cache
-// under another name, its style marked.
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+// next version: its page marked as another version (the generator named in
+// its head), its worker's cache under another name.
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { serve } from "../../web/serve.mjs";
 
 const cacheOf = (folder) => readFileSync(join(folder, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
+const generatorOf = (folder) =>
+  readFileSync(join(folder, "index.html"), "utf8").match(/<meta name="generator" content="([^"]+)">/)[1];
 
-// Serves a copy of `site`; resolves to its address, its version's tag, the
-// next version's, next() that serves the next version instead, and close().
+// The version that a page in the browser says it is.
+export const versionShown = () => document.querySelector('meta[name="generator"]').content;
+
+// Serves a copy of `site`; resolves to its address, its version's name, the
+// next version's, next() that serves the next version instead, stop() and
+// close().
 export async function serveVersions(site) {
   const folder = mkdtempSync(join(tmpdir(), "dunmere-versions-"));
   const served = join(folder, "site");
   cpSync(site, served, { recursive: true });
   const server = await serve(served);
-  const tag = readFileSync(join(site, "index.html"), "utf8").match(/dunmere\.([0-9a-f]+)\.js/)[1];
-  const nextTag = "b".repeat(tag.length);
+  const version = generatorOf(site);
+  const nextVersion = `${version} next`;
   return {
     address: `http://127.0.0.1:${server.address().port}/`,
-    tag,
-    nextTag,
+    version,
+    nextVersion,
     nextCache: `${cacheOf(site)}-next`,
     next() {
-      rmSync(served, { recursive: true });
-      cpSync(site, served, { recursive: true });
-      for (const file of readdirSync(served)) {
-        let content = readFileSync(join(served, file));
-        if (/\.(html|js|css)$/.test(file)) {
-          content = Buffer.from(content.toString("utf8").replaceAll(`dunmere.${tag}.`, `dunmere.${nextTag}.`)
-            .replace(/const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"') +
-            (file.endsWith(".css") ? "\n/* next */\n" : ""));
-        }
-        rmSync(join(served, file));
-        writeFileSync(join(served, file.replace(`dunmere.${tag}.`, `dunmere.${nextTag}.`)), content);
-      }
+      const edit = (file, from, to) => {
+        const path = join(served, file);
+        writeFileSync(path, readFileSync(path, "utf8").replace(from, to));
+      };
+      edit("index.html", `content="${version}"`, `content="${nextVersion}"`);
+      edit("sw.js", /const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"');
     },
     // Stops serving: the browser is offline for the site.
     stop() {

@@ -4,17 +4,26 @@
 // of the window; it only draws, measures and passes on.
 "use strict";
 
-(async () => {
+(() => {
+  // The module's own description of the window (dunmere_description),
+  // written in when the site is made.
+  const description = @DESCRIPTION@;
   const form = document.getElementById("form");
   const box = document.getElementById("box");
   const tip = document.getElementById("tip");
   const canvas = document.createElement("canvas").getContext("2d");
-  let engine;
-  let description;
+  let engine; // the module's exports
   let controls = []; // the elements that draw the controls, by the description's index
 
   const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
   const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
+
+  // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
+  const decoder = new TextDecoder(), encoder = new TextEncoder();
+  const bytes = () => new Uint8Array(engine.memory.buffer);
+  const textAt = (address, size) =>
+    decoder.decode(bytes().subarray(address, size === undefined ? bytes().indexOf(0, address) : address + size));
+  const jsonAt = (address) => JSON.parse(textAt(address));
 
   const fieldHeights = {};
   // The calls that the module makes of the page.
@@ -28,9 +37,9 @@
       const metrics = canvas.measureText("0");
       return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
     },
-    captionWidth(height, bold, caption) {
+    captionWidth(height, bold, address, size) {
       canvas.font = cssFont(height, bold);
-      return Math.ceil(canvas.measureText(caption).width);
+      return Math.ceil(canvas.measureText(textAt(address, size)).width);
     },
     fieldHeight(height, bold) {
       // Measured once a font: each measure lays the page out.
@@ -45,25 +54,38 @@
       }
       return fieldHeights[font];
     },
-    fieldText: (field) => fieldOf(field).value,
-    setFieldText(field, text) {
+    fieldText(field, sizeAddress) {
+      // Handed over in memory from the module's malloc, which it frees.
+      const text = encoder.encode(fieldOf(field).value);
+      const address = engine.malloc(text.length + 1);
+      if (address === 0) throw new RangeError("no memory for a field's text");
+      bytes().set(text, address);
+      bytes()[address + text.length] = 0;
+      new DataView(engine.memory.buffer).setInt32(sizeAddress, text.length, true);
+      return address;
+    },
+    setFieldText(field, address, size) {
       const input = fieldOf(field);
-      input.value = text;
+      input.value = textAt(address, size);
       // Shown from its beginning, as the module's calls ask.
       input.setSelectionRange(0, 0);
       input.scrollLeft = 0;
     },
     showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
     closeWindow,
-    showFailure: (message) =>
-      showBox(description.failureCaption, message, "error", () => engine._dunmere_failure_box_closed()),
+    showFailure: (address, size) =>
+      showBox(description.failureCaption, textAt(address, size), "error", () => engine.dunmere_failure_box_closed()),
+    logFailure: (address, size) => console.error(`${description.caption}: ${textAt(address, size)}`),
+    decimalSeparator: (address, size) =>
+      encoder.encodeInto(separator ??= browserDecimalSeparator(), bytes().subarray(address, address + size)).written,
   };
+  let separator; // the browser's, asked once a language (system_locale.js)
   const fieldOf = (field) => controls[description.fields[field]];
 
   // --- What a click gives, said to a screen reader. ---
   const said = document.getElementById("said");
   function click(index) {
-    engine._dunmere_click(index);
+    engine.dunmere_click(index);
     const result = controls[description.controls[index].result];
     if (!result) return;
     // Said again even where it is the same as the last: emptied first.
@@ -85,7 +107,7 @@
     line.style.whiteSpace = "nowrap";
     line.style.maxWidth = "none";
     box.showModal();
-    const longest = engine._dunmere_longest_message_line(Math.min(screen.width, document.documentElement.clientWidth));
+    const longest = engine.dunmere_longest_message_line(Math.min(screen.width, document.documentElement.clientWidth));
     if (line.getBoundingClientRect().width > longest) {
       line.style.whiteSpace = "normal";
       line.style.maxWidth = `${longest}px`;
@@ -127,7 +149,7 @@
     canvas.font = style.font;
     const width = Math.ceil(canvas.measureText(input.value).width);
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    return engine._dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
+    return engine.dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
       ? input.value : "";
   }
   function showTip(input, text) {
@@ -146,15 +168,15 @@
   // How many of the first UTF-16 units of `text` the field takes in place
   // of its selection, or minus the reason it refuses the text whole.
   function decideInsertion(input, text) {
-    engine._dunmere_insertion_begin(input.value.length, input.selectionEnd - input.selectionStart);
-    const size = engine._dunmere_insertion_buffer_size();
-    const buffer = new Uint16Array(engine.HEAPU8.buffer, engine._dunmere_insertion_buffer(), size);
+    engine.dunmere_insertion_begin(input.value.length, input.selectionEnd - input.selectionStart);
+    const size = engine.dunmere_insertion_buffer_size();
+    const buffer = new Uint16Array(engine.memory.buffer, engine.dunmere_insertion_buffer(), size);
     for (let start = 0; start < text.length; start += size) {
       const part = text.slice(start, start + size);
       for (let i = 0; i < part.length; ++i) buffer[i] = part.charCodeAt(i);
-      if (!engine._dunmere_insertion_feed(part.length)) break;
+      if (!engine.dunmere_insertion_feed(part.length)) break;
     }
-    return engine._dunmere_insertion_result();
+    return engine.dunmere_insertion_result();
   }
   // Says why a text was refused, where decideInsertion answered so; whether it was.
   function refused(input, inserted) {
@@ -173,7 +195,7 @@
   function keystroke(event) {
     let key = description.keys[event.key];
     if (key === undefined) key = event.key.length === 1 ? description.keys.Printable : description.keys.Other;
-    return engine._dunmere_on_key(event.currentTarget.dataset.index, key, event.shiftKey,
+    return engine.dunmere_on_key(event.currentTarget.dataset.index, key, event.shiftKey,
                                   event.ctrlKey, event.altKey);
   }
   function onKey(event) {
@@ -221,7 +243,6 @@
 
   // --- The window. ---
   function build() {
-    description = JSON.parse(engine.UTF8ToString(engine._dunmere_description()));
     const kinds = description.kinds;
     document.title = description.caption;
     document.querySelector("header h1").textContent = description.caption;
@@ -299,8 +320,6 @@
     form.addEventListener("mousedown", (event) => {
       if (!event.target.closest("input, button")) event.preventDefault();
     });
-    layOut();
-    paintColours();
   }
 
   function wireField(input) {
@@ -328,7 +347,7 @@
     });
     input.addEventListener("dblclick", (event) => {
       event.preventDefault();
-      input.setSelectionRange(0, engine._dunmere_double_click_end(input.value.length));
+      input.setSelectionRange(0, engine.dunmere_double_click_end(input.value.length));
     });
     input.addEventListener("mouseenter", () => showTip(input, wholeText(input)));
     input.addEventListener("mouseleave", hideTip);
@@ -337,7 +356,7 @@
   }
 
   function layOut() {
-    const layout = JSON.parse(engine.UTF8ToString(engine._dunmere_layout()));
+    const layout = jsonAt(engine.dunmere_layout());
     const [width, height] = layout.client;
     form.style.width = `${width}px`;
     form.style.height = `${height}px`;
@@ -351,16 +370,18 @@
       Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
       if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
     });
-    fitToScreen(width, height);
+    fitToScreen.observe(document.documentElement);
   }
 
-  // On a screen narrower than the window, the window is scaled to fit.
-  function fitToScreen(width, height) {
-    const room = document.documentElement.clientWidth - 16;
-    const scale = Math.min(1, room / width);
+  // On a screen narrower than the window, the window is scaled to fit:
+  // whenever the page's width changes, once laid out (never forcing a
+  // layout of its own), before it is painted.
+  const fitToScreen = new ResizeObserver(() => {
+    const width = parseFloat(form.style.width), height = parseFloat(form.style.height);
+    const scale = Math.min(1, (document.documentElement.clientWidth - 16) / width);
     form.style.transform = scale < 1 ? `scale(${scale})` : "";
     form.style.marginBottom = `${(scale - 1) * height}px`;
-  }
+  });
 
   // The colours of each role, from the desktop's colours as the browser gives them.
   function paintColours() {
@@ -376,7 +397,7 @@
     const formColour = rgb("ButtonFace"), textColour = rgb("ButtonText");
     const roles = new Set(description.controls.map((control) => control.colour));
     for (const role of roles) {
-      const [own, background, text] = JSON.parse(engine.UTF8ToString(engine._dunmere_colours(role, formColour, textColour)));
+      const [own, background, text] = jsonAt(engine.dunmere_colours(role, formColour, textColour));
       if (!own) continue;
       for (const element of form.querySelectorAll(`.colour-${role}`)) {
         element.style.backgroundColor = hex(background);
@@ -385,11 +406,45 @@
     }
   }
 
-  engine = await Dunmere({ page, locateFile: () => "@WASM@" });
-  engine._dunmere_load_separator();
-  addEventListener("languagechange", () => engine._dunmere_load_separator());
+  // The module, which the page carries in base64 (one file holds a whole
+  // version, and nothing waits on a second request), compiled at once:
+  // it is small. Given the page's calls.
+  function load() {
+    const text = document.getElementById("module").textContent;
+    let bytes;
+    if (Uint8Array.fromBase64) {
+      bytes = Uint8Array.fromBase64(text);
+    } else {
+      const binary = atob(text);
+      bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    }
+    const imports = {
+      page,
+      env: { emscripten_notify_memory_growth() {} },
+      wasi_snapshot_preview1: {
+        proc_exit(status) { throw new Error(`the module ended with status ${status}`); },
+      },
+    };
+    const exports = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports).exports;
+    exports._initialize();
+    return exports;
+  }
+
+  try {
+    engine = load();
+  } catch (error) {
+    document.getElementById("unloaded").hidden = false;
+    throw error;
+  }
+  engine.dunmere_load_separator();
+  addEventListener("languagechange", () => {
+    separator = undefined;
+    engine.dunmere_load_separator();
+  });
   build();
-  addEventListener("resize", () => fitToScreen(parseFloat(form.style.width), parseFloat(form.style.height)));
+  layOut();
+  paintColours();
   matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
   // At the start the first focus has its text selected, so that typing replaces it.
   focusControl(description.firstFocus, true);

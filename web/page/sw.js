@@ -1,14 +1,15 @@
 // Keeps the page's files for use offline, and lets a new version in on the
 // next load. The files of one version are kept together in a cache of that
-// version's name; the program's files are named by a hash of their
-// contents, so that a page's script, style and WebAssembly are always of
-// one version, whichever way each came.
+// version's name; the page is one file that holds the whole program
+// (script, style and WebAssembly), so that they are always of one version.
 //
 // A page is asked of the network first, and of the cache only where the
 // network does not answer: a new version shows on the next load, in a tab
-// or an installed app's window alike. The worker of a new version keeps
-// its files whole before it takes over (install), and then drops the old
-// version's, whose pages hold all they need once loaded.
+// or an installed app's window alike. The browser asks the network for it
+// while the worker starts (navigation preload), so that the worker adds no
+// wait. The worker of a new version keeps its files whole before it takes
+// over (install), and then drops the old version's, whose pages hold all
+// they need once loaded.
 "use strict";
 const CACHE = "@CACHE@";
 const FILES = @FILES@;
@@ -25,6 +26,7 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((name) => name.startsWith("dunmere-") && name !== CACHE)
                                       .map((name) => caches.delete(name))))
+    .then(() => self.registration.navigationPreload?.enable())
     .then(() => self.clients.claim()));
 });
 
@@ -39,7 +41,8 @@ self.addEventListener("fetch", (event) => {
   url.search = "";
   url.hash = "";
   if (request.mode === "navigate") {
-    event.respondWith(fetch(request).catch(async () => {
+    const answer = Promise.resolve(event.preloadResponse).then((preloaded) => preloaded || fetch(request));
+    event.respondWith(answer.catch(async () => {
       // Offline: the window, at its own addresses; at any other, a plain 404.
       if (!PAGES.has(url.href)) return notFound();
       return (await caches.match("./", { cacheName: CACHE })) || notFound();
