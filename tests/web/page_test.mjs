@@ -125,6 +125,21 @@ describe("the window in the page", () => {
     await context.close();
   });
 
+  test("the separator of each language as this browser's own Intl writes it", async () => {
+    // Languages whose separator differs from their language's or from the
+    // full stop, which the page reads from its table: the browser is the
+    // reference.
+    for (const locale of ["de-CH", "fr-FR", "pt-BR", "es-MX", "fa-IR", "ur-IN", "sv-SE"]) {
+      const { context, page } = await openPage({ locale });
+      const separator = await page.evaluate(() => new Intl.NumberFormat(navigator.language)
+        .formatToParts(1.5).find((part) => part.type === "decimal").value);
+      await typeInto(page, "Edit3", `1${separator}5`);
+      await page.click(field("Button3"));
+      assert.equal(await page.inputValue(field("Edit4")), `0${separator}0381`, locale);
+      await context.close();
+    }
+  });
+
   test("the output fields sky-blue, in a light and a dark colour scheme", async () => {
     for (const colorScheme of ["light", "dark"]) {
       const { context, page } = await openPage({ colorScheme });
