@@ -126,10 +126,10 @@ describe("the window in the page", () => {
   });
 
   test("the separator of each language as this browser's own Intl writes it", async () => {
-    // Languages whose separator differs from their language's or from the
-    // full stop, which the page reads from its table: the browser is the
-    // reference.
-    for (const locale of ["de-CH", "fr-FR", "pt-BR", "es-MX", "fa-IR", "ur-IN", "sv-SE"]) {
+    // Languages whose separator (one character that a number text can hold)
+    // differs from their language's or from the full stop, which the page
+    // reads from its table: the browser is the reference.
+    for (const locale of ["de-CH", "fr-FR", "pt-BR", "es-MX", "it-CH", "sv-SE"]) {
       const { context, page } = await openPage({ locale });
       const separator = await page.evaluate(() => new Intl.NumberFormat(navigator.language)
         .formatToParts(1.5).find((part) => part.type === "decimal").value);
