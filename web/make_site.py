@@ -67,13 +67,16 @@ def main():
     wasm = args.module.read_bytes()
     description = run([args.node, "-e", DESCRIBE, str(args.module)])
     json.loads(description)  # whole, or the build stops here
+    # Within the page's script element, where "</" could end it.
+    description = description.replace("</", "<\\/")
     separators = json.dumps(json.loads(read(args.platform, "decimal_separators.json")),
                             ensure_ascii=False)
     script = (fill(read(args.platform, "system_locale.js"), DECIMAL_SEPARATORS=separators) + "\n" +
               fill(read(args.page, "page.js"), DESCRIPTION=description))
-    # Within the page's script element, where "</" could end it.
     script = run([args.esbuild, "--minify", "--loader=js", "--target=es2020", "--charset=utf8"],
-                 script).strip().replace("</", "<\\/")
+                 script).strip()
+    if "</script" in script.lower():
+        raise SystemExit("make_site.py: the page's script holds </script, which would end it early")
     style = run([args.esbuild, "--minify", "--loader=css"], read(args.page, "dunmere.css")).strip()
 
     if args.out.exists():

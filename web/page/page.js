@@ -76,10 +76,10 @@
     showFailure: (address, size) =>
       showBox(description.failureCaption, textAt(address, size), "error", () => engine.dunmere_failure_box_closed()),
     logFailure: (address, size) => console.error(`${description.caption}: ${textAt(address, size)}`),
+    // Asked when the page starts and when the browser's languages change.
     decimalSeparator: (address, size) =>
-      encoder.encodeInto(separator ??= browserDecimalSeparator(), bytes().subarray(address, address + size)).written,
+      encoder.encodeInto(browserDecimalSeparator(), bytes().subarray(address, address + size)).written,
   };
-  let separator; // the browser's, asked once a language (system_locale.js)
   const fieldOf = (field) => controls[description.fields[field]];
 
   // --- What a click gives, said to a screen reader. ---
@@ -438,10 +438,7 @@
     throw error;
   }
   engine.dunmere_load_separator();
-  addEventListener("languagechange", () => {
-    separator = undefined;
-    engine.dunmere_load_separator();
-  });
+  addEventListener("languagechange", () => engine.dunmere_load_separator());
   build();
   layOut();
   paintColours();
