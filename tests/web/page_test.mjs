@@ -495,6 +495,24 @@ describe("the window in the page", () => {
     }
   });
 
+  test("a page whose module cannot be compiled says so", async () => {
+    const versions = await serveVersions(site);
+    versions.edit("index.html", /(<script type="application\/octet-stream" id="module">)[^<]*/, "$1AAAA");
+    // Not watched: the failure is logged, as it should be.
+    const context = await browser.newContext();
+    context.setDefaultTimeout(patience);
+    try {
+      const page = await context.newPage();
+      await page.goto(versions.address);
+      await page.waitForSelector("#unloaded:not([hidden])");
+      assert.match(await page.innerText("#unloaded"), /could not load/);
+      assert.equal(await page.$("#form[data-ready]"), null);
+    } finally {
+      await context.close();
+      versions.close();
+    }
+  });
+
   test("passes the accessibility check", async () => {
     const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
     // The check's script is put into the page from outside its own files,

@@ -15,8 +15,8 @@ const generatorOf = (folder) =>
 export const versionShown = () => document.querySelector('meta[name="generator"]').content;
 
 // Serves a copy of `site`; resolves to its address, its version's name, the
-// next version's, next() that serves the next version instead, stop() and
-// close().
+// next version's, edit() that changes a served file, next() that serves the
+// next version instead, stop() and close().
 export async function serveVersions(site) {
   const folder = mkdtempSync(join(tmpdir(), "dunmere-versions-"));
   const served = join(folder, "site");
@@ -29,13 +29,14 @@ export async function serveVersions(site) {
     version,
     nextVersion,
     nextCache: `${cacheOf(site)}-next`,
+    // Replaces `from` (a string or a regular expression) in a served file.
+    edit(file, from, to) {
+      const path = join(served, file);
+      writeFileSync(path, readFileSync(path, "utf8").replace(from, to));
+    },
     next() {
-      const edit = (file, from, to) => {
-        const path = join(served, file);
-        writeFileSync(path, readFileSync(path, "utf8").replace(from, to));
-      };
-      edit("index.html", `content="${version}"`, `content="${nextVersion}"`);
-      edit("sw.js", /const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"');
+      this.edit("index.html", `content="${version}"`, `content="${nextVersion}"`);
+      this.edit("sw.js", /const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"');
     },
     // Stops serving: the browser is offline for the site.
     stop() {
