@@ -385,16 +385,19 @@
 
   // The colours of each role, from the desktop's colours as the browser gives them.
   function paintColours() {
-    const rgb = (css) => {
+    // Both read in one style pass: the probes go in together.
+    const probes = ["ButtonFace", "ButtonText"].map((css) => {
       const probe = document.createElement("span");
       probe.style.color = css;
-      document.body.append(probe);
+      return probe;
+    });
+    document.body.append(...probes);
+    const [formColour, textColour] = probes.map((probe) => {
       const [r, g, b] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
-      probe.remove();
       return (r << 16) | (g << 8) | b;
-    };
+    });
+    for (const probe of probes) probe.remove();
     const hex = (colour) => `#${colour.toString(16).padStart(6, "0")}`;
-    const formColour = rgb("ButtonFace"), textColour = rgb("ButtonText");
     const roles = new Set(description.controls.map((control) => control.colour));
     for (const role of roles) {
       const [own, background, text] = jsonAt(engine.dunmere_colours(role, formColour, textColour));
