@@ -8,12 +8,12 @@
 "use strict";
 
 function browserDecimalSeparator() {
-  const table = @DECIMAL_SEPARATORS@;
-  const separators = new Map(Object.entries(table).flatMap(
-    ([separator, tags]) => tags.toLowerCase().split(" ").map((tag) => [tag, separator])));
+  const table = Object.entries(@DECIMAL_SEPARATORS@);
   for (const parts = navigator.language.toLowerCase().split("-"); parts.length > 0; parts.pop()) {
-    const separator = separators.get(parts.join("-"));
-    if (separator !== undefined) return separator;
+    const tag = ` ${parts.join("-")} `;
+    for (const [separator, tags] of table) {
+      if (` ${tags.toLowerCase()} `.includes(tag)) return separator;
+    }
   }
   return ".";
 }

@@ -147,7 +147,7 @@ describe(`the window in ${engine}`, () => {
     assert.deepEqual(shown, ["Not found", true]);
   });
 
-  test("a new version shows on the next load", async () => {
+  test("a new version shows on the second load at the latest", async () => {
     const versions = await serveVersions(process.env.DUNMERE_SITE);
     try {
       const versionOf = () => browser.evaluate(versionShown);
@@ -161,9 +161,14 @@ describe(`the window in ${engine}`, () => {
       assert.equal(await browser.evaluate(() => navigator.serviceWorker.controller !== null), true,
                    "the worker serves the page");
       assert.equal(await versionOf(), versions.version);
+      // The first load shows the kept version and fetches the next, whose
+      // worker keeps its files and takes over.
       versions.next();
       await load();
-      assert.equal(await versionOf(), versions.nextVersion, "the next version on the next load");
+      await until("the next version's worker", () => browser.evaluate(
+        (cache) => caches.keys().then((names) => String(names) === cache), versions.nextCache));
+      await load();
+      assert.equal(await versionOf(), versions.nextVersion, "the next version on the second load");
       await typeInto("Edit1", "25.4");
       await browser.click(field("Button1"));
       assert.equal(await valueOf("Edit2"), "1000");

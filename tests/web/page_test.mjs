@@ -367,7 +367,7 @@ describe("the window in the page", () => {
     await context.close();
   });
 
-  test("a new version shows on the next load; any other path gives a plain 404, online and offline", async () => {
+  test("a new version shows on the second load at the latest; any other path gives a plain 404, online and offline", async () => {
     const versions = await serveVersions(site);
     const { address, version, nextVersion } = versions;
     const context = await browser.newContext({ locale: "en-US" });
@@ -382,22 +382,28 @@ describe("the window in the page", () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       const versionOf = () => page.evaluate(versionShown);
       assert.equal(await versionOf(), version);
+      // Chromium answers the window from the kept version itself, by the
+      // worker's static route, without starting the worker.
+      assert.equal(await page.evaluate(() => performance.getEntriesByType("navigation")[0].workerFinalSourceType),
+                   "cache", "the window by the worker's static route");
 
-      // The next version, served at the same address.
+      // The next version, served at the same address. The first reload
+      // shows the kept version at once and fetches the next: its worker
+      // keeps its files, takes over and drops the old version's.
       versions.next();
       await page.reload();
       await page.waitForSelector(ready);
-      assert.equal(await versionOf(), nextVersion, "the next version on the first reload");
-      await typeInto(page, "Edit1", "25.4");
-      await page.click(field("Button1"));
-      assert.equal(await page.inputValue(field("Edit2")), "1000");
-      // The new version's worker takes over and keeps its files, so that
-      // it is the one shown offline.
       const caches = () => page.evaluate(() => caches.keys());
       for (const started = Date.now(); String(await caches()) !== versions.nextCache;) {
         assert.ok(Date.now() - started < patience, `the next version's worker took over: ${await caches()}`);
         await new Promise((later) => setTimeout(later, 100));
       }
+      await page.reload();
+      await page.waitForSelector(ready);
+      assert.equal(await versionOf(), nextVersion, "the next version on the second reload");
+      await typeInto(page, "Edit1", "25.4");
+      await page.click(field("Button1"));
+      assert.equal(await page.inputValue(field("Edit2")), "1000");
       const missing = await page.goto(`${address}nope/deeper`);
       assert.equal(missing.status(), 404);
       versions.stop();

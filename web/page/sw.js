@@ -1,32 +1,55 @@
-// Keeps the page's files for use offline, and lets a new version in on the
-// next load. The files of one version are kept together in a cache of that
-// version's name; the page is one file that holds the whole program
-// (script, style and WebAssembly), so that they are always of one version.
+// Keeps the page's files for use offline, and brings each new version in.
+// The files of one version are kept together in a cache of that version's
+// name; the page is one file that holds the whole program (script, style
+// and WebAssembly), so that they are always of one version.
 //
-// A page is asked of the network first, and of the cache only where the
-// network does not answer: a new version shows on the next load, in a tab
-// or an installed app's window alike. The browser asks the network for it
-// while the worker starts (navigation preload), so that the worker adds no
-// wait. The worker of a new version keeps its files whole before it takes
-// over (install), and then drops the old version's, whose pages hold all
-// they need once loaded.
+// The window is shown from the kept version, at once and alike online and
+// offline, never waiting on the network. Each load of the page asks for
+// this worker again (register), which fetches it anew: a new version's
+// worker keeps its files whole (install), takes over at once and drops the
+// old version's files. The next load shows the new version, in a tab or an
+// installed app's window alike. Where the browser routes requests itself
+// (static routes), it answers the window's addresses from the kept version
+// without starting the worker at all.
 "use strict";
 const CACHE = "@CACHE@";
 const FILES = @FILES@;
+const scope = new URL("./", location);
 // The addresses that show the window; any other has nothing to show.
-const PAGES = new Set(["./", "index.html"].map((file) => new URL(file, location).href));
+const PAGES = new Set(["./", "index.html"].map((file) => new URL(file, scope).href));
+
+// A path as a URL pattern that matches it alone.
+const literalPattern = (path) => path.replace(/[\\:*?+(){}]/g, "\\$&");
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "no-cache" }))))
-    .then(() => self.skipWaiting()));
+  // The window's addresses without a query: from this version's cache, or
+  // from the network where it holds nothing.
+  let routed;
+  try {
+    routed = event.addRoutes?.({
+      condition: {
+        requestMode: "navigate",
+        urlPattern: new URLPattern({ pathname: `${literalPattern(scope.pathname)}{index.html}?`, search: "" }),
+      },
+      source: { cacheName: CACHE },
+    });
+  } catch {
+    // Routes refused: the fetch handler answers those addresses alike.
+  }
+  event.waitUntil(Promise.all([
+    Promise.resolve(routed).catch(() => {}),
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "no-cache" })))),
+  ]).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((name) => name.startsWith("dunmere-") && name !== CACHE)
                                       .map((name) => caches.delete(name))))
-    .then(() => self.registration.navigationPreload?.enable())
+    // Nothing asks the network for the window any more while the worker
+    // starts (an older version did).
+    .then(() => self.registration.navigationPreload?.disable())
     .then(() => self.clients.claim()));
 });
 
@@ -41,12 +64,11 @@ self.addEventListener("fetch", (event) => {
   url.search = "";
   url.hash = "";
   if (request.mode === "navigate") {
-    const answer = Promise.resolve(event.preloadResponse).then((preloaded) => preloaded || fetch(request));
-    event.respondWith(answer.catch(async () => {
-      // Offline: the window, at its own addresses; at any other, a plain 404.
-      if (!PAGES.has(url.href)) return notFound();
-      return (await caches.match("./", { cacheName: CACHE })) || notFound();
-    }));
+    // The window from the kept version; any other address as the network
+    // answers it, and offline a plain 404.
+    event.respondWith(PAGES.has(url.href)
+      ? caches.match("./", { cacheName: CACHE }).then((kept) => kept || fetch(request))
+      : fetch(request).catch(notFound));
     return;
   }
   event.respondWith(caches.match(request, { cacheName: CACHE, ignoreSearch: true })
