@@ -1,21 +1,19 @@
-// The window description and the engine for the page: what the page's
-// script asks of them, as plain functions of the WebAssembly module. The
-// script draws the window; every rule, the layout and the handlers are
-// these. The page answers the calls that the handlers make (Form1Calls)
+// The engine and the window's rules for the page: what the page's script
+// asks of them, as plain functions of the WebAssembly module. The script
+// draws the window that the description (description.cpp) gives it; every
+// rule, the layout and the handlers are these. The page answers the calls that the handlers make (Form1Calls)
 // through the functions it gives the module as its imports ("page").
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "about_text.h"
 #include "colours.h"
 #include "field_rules.h"
 #include "focus.h"
 #include "handlers.h"
+#include "json.h"
 #include "layout.h"
 #include "number_format.h"
 #include "system_locale.h"
@@ -83,58 +81,6 @@ class PageMeasure : public ScreenMeasure {
   }
 };
 
-// A JSON text, written by hand: the module stays small without a library.
-class Json {
- public:
-  Json& Raw(std::string_view text) {
-    text_ += text;
-    return *this;
-  }
-  Json& Number(long value) { return Raw(std::to_string(value)); }
-  Json& String(std::string_view value) {
-    text_ += '"';
-    for (const char c : value) {
-      if (static_cast<unsigned char>(c) < 0x20) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        text_ += "\\u00";
-        text_ += kHex[c >> 4];
-        text_ += kHex[c & 15];
-        continue;
-      }
-      if (c == '"' || c == '\\') text_ += '\\';
-      text_ += c;
-    }
-    text_ += '"';
-    return *this;
-  }
-  Json& Key(std::string_view key) { return Item().String(key).Raw(":"); }
-  // A comma before the next member or element, unless it is the first.
-  Json& Item() {
-    if (!text_.empty() && text_.back() != '{' && text_.back() != '[') text_ += ',';
-    return *this;
-  }
-  Json& Numbers(std::initializer_list<long> values) {
-    Raw("[");
-    for (const long value : values) Item().Number(value);
-    return Raw("]");
-  }
-  Json& Rect(const dunmere::Rect& rect) {
-    return Numbers({rect.left, rect.top, rect.width, rect.height});
-  }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-template <std::size_t N>
-void Names(Json& json, std::string_view key, const std::array<Control, N>& controls) {
-  json.Key(key).Raw("[");
-  for (Control control : controls) json.Item().Number(static_cast<long>(Index(control)));
-  json.Raw("]");
-}
-
-std::string description;
 std::string laidOut;
 InsertionDecider insertion(0, 0);
 char16_t insertionBuffer[16384];
@@ -145,81 +91,6 @@ char16_t insertionBuffer[16384];
 using namespace dunmere;
 
 extern "C" {
-
-// The window description for the page to draw, as JSON: each control (its
-// name, kind, text, font and colour roles, whether Tab stops on it, the
-// group box it belongs to (GroupOf), the field that shows what its click gives, its
-// accessible texts), the arrow path (the order the page puts them in), the
-// first focus, the faces, the window's caption, font role and failure
-// caption, the message box's button, the fixed texts. Tab and the other
-// keys go through dunmere_on_key.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
-  if (!description.empty()) return description.c_str();
-  Json json;
-  json.Raw("{").Key("controls").Raw("[");
-  for (const ControlDefinition& control : kForm1Controls) {
-    json.Item().Raw("{").Key("name").String(control.name);
-    json.Key("kind").Number(static_cast<long>(control.kind));
-    json.Key("text").String(control.text);
-    json.Key("font").Number(static_cast<long>(control.font));
-    json.Key("colour").Number(static_cast<long>(control.colour));
-    json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
-    const auto group = GroupOf(control.id);
-    json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
-    const auto result = ResultField(control.onClick);
-    json.Key("result").Number(result ? static_cast<long>(Index(*result)) : -1);
-    json.Key("accessibleName").String(Accessibility(control.id).name);
-    json.Key("description").String(Accessibility(control.id).description);
-    json.Raw("}");
-  }
-  json.Raw("]");
-  Names(json, "arrowPath", kArrowPath);
-  json.Key("firstFocus").Number(static_cast<long>(Index(kFirstFocus)));
-  json.Key("faces").Raw("[");
-  for (const char* face : kFaces) json.Item().String(face);
-  json.Raw("]");
-  // The names of the values of the enumerations the functions take and give.
-  json.Key("kinds").Raw("{");
-  json.Key("GroupBox").Number(static_cast<long>(ControlKind::GroupBox));
-  json.Key("Label").Number(static_cast<long>(ControlKind::Label));
-  json.Key("Edit").Number(static_cast<long>(ControlKind::Edit));
-  json.Key("Button").Number(static_cast<long>(ControlKind::Button));
-  json.Raw("}").Key("keys").Raw("{");
-  const std::pair<const char*, Key> keys[] = {
-      {"Tab", Key::Tab},           {"Enter", Key::Enter},         {" ", Key::Space},
-      {"Escape", Key::Escape},     {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
-      {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},      {"PageUp", Key::PageUp},
-      {"PageDown", Key::PageDown}, {"Printable", Key::Printable}, {"Other", Key::Other}};
-  for (const auto& [name, key] : keys) json.Key(name).Number(static_cast<long>(key));
-  json.Raw("}").Key("actions").Raw("{");
-  const std::pair<const char*, KeyAction> actions[] = {{"Toolkit", KeyAction::Toolkit},
-                                                       {"Nothing", KeyAction::Nothing},
-                                                       {"Press", KeyAction::Press},
-                                                       {"Focus", KeyAction::Focus},
-                                                       {"CaretBackward", KeyAction::CaretBackward},
-                                                       {"CaretForward", KeyAction::CaretForward}};
-  for (const auto& [name, action] : actions) json.Key(name).Number(static_cast<long>(action));
-  json.Raw("}").Key("fields").Raw("[");
-  for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
-    json.Item().Number(static_cast<long>(Index(FieldControl(field))));
-  }
-  json.Raw("]");
-  json.Key("caption").String(kForm1Window.caption);
-  json.Key("windowFont").Number(static_cast<long>(FontRole::Window));
-  json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
-  json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
-  json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
-  json.Key("refusals").Raw("[");
-  for (Refusal refusal : {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul}) {
-    json.Item().String(RefusalMessage(refusal));
-  }
-  json.Raw("]");
-  json.Key("maxLength").Number(kMaxFieldLength);
-  json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
-  json.Raw("}");
-  description = json.Text();
-  return description.c_str();
-}
 
 // The layout on the page, measured by Module.page: each control's place
 // in the window's client area, the fonts by role, the scroll range, and

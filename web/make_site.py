@@ -7,7 +7,7 @@ manifest, the icons, and the headers for static hosts, whose policy allows
 the page's own script and style by their hashes. The script and the style
 go in minified (esbuild).
 
-    make_site.py --module WASM --page DIR --platform DIR --node NODE
+    make_site.py --module WASM --description-module WASM --page DIR --platform DIR --node NODE
                  --esbuild ESBUILD --icons PNG... --version V --out DIR
 """
 import argparse
@@ -18,8 +18,8 @@ import pathlib
 import shutil
 import subprocess
 
-# Run by node on the module: its description of the window, as the page
-# would get it. The description calls nothing of the page.
+# Run by node on the description's module: the window description that
+# the page's script is given. The description calls nothing of the page.
 DESCRIBE = """
 const exits = () => { throw new Error("the module asked the page for something"); };
 const imports = {
@@ -54,7 +54,7 @@ def fill(text, **values):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--module", "--page", "--platform", "--out"):
+    for option in ("--module", "--description-module", "--page", "--platform", "--out"):
         parser.add_argument(option, required=True, type=pathlib.Path)
     for option in ("--node", "--esbuild", "--version"):
         parser.add_argument(option, required=True)
@@ -65,7 +65,7 @@ def main():
         return (folder / name).read_text(encoding="utf-8")
 
     wasm = args.module.read_bytes()
-    description = run([args.node, "-e", DESCRIBE, str(args.module)])
+    description = run([args.node, "-e", DESCRIBE, str(args.description_module)])
     json.loads(description)  # whole, or the build stops here
     # Within the page's script element, where "</" could end it.
     description = description.replace("</", "<\\/")
