@@ -6,6 +6,9 @@
 //     context (nothing kept) and on reload (the page's files kept by its
 //     service worker, the peer's by the HTTP cache): medians of alternating
 //     loads;
+//   - the same on reload over a network with a round trip of 20 ms (both
+//     servers behind a proxy that delays each way by half of it): what a
+//     page kept by its worker saves where the network is not this machine;
 //   - a keystroke in a full field, against a bare input field holding the
 //     same text: from the key's arrival until every handler of it has run
 //     and the field is laid out again.
@@ -13,6 +16,7 @@
 //   node bench/web/page_bench.mjs SITE [LOADS]
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -54,6 +58,23 @@ field.dataset.ready = "true";`);
 const ours = await serve(site);
 const peer = await serve(peerSite);
 const address = (server) => `http://127.0.0.1:${server.address().port}/`;
+
+// A proxy to `server` that delays what goes each way by half of `roundTrip`
+// milliseconds, in order.
+async function behindNetwork(server, roundTrip) {
+  const proxy = createServer((client) => {
+    const upstream = connect(server.address().port, "127.0.0.1");
+    const relay = (from, to) => {
+      from.on("data", (chunk) => setTimeout(() => to.write(chunk), roundTrip / 2));
+      from.on("end", () => setTimeout(() => to.end(), roundTrip / 2));
+      from.on("error", () => to.destroy());
+    };
+    relay(client, upstream);
+    relay(upstream, client);
+  });
+  await new Promise((listening) => proxy.listen(0, "127.0.0.1", listening));
+  return proxy;
+}
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
 
 // When the ready mark appears, the page's convert button is clicked: the
@@ -68,7 +89,7 @@ const watchReady = () => {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-ready"] });
 };
 
-async function loadTimes(url) {
+async function loadTimes(url, kept = url === address(ours)) {
   const context = await browser.newContext();
   await context.addInitScript(watchReady);
   const page = await context.newPage();
@@ -79,7 +100,7 @@ async function loadTimes(url) {
   await page.goto(url);
   const fresh = await readyAt();
   // Ours is kept by its service worker once it controls the page.
-  if (url === address(ours)) {
+  if (kept) {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     await readyAt();
@@ -118,6 +139,21 @@ for (let i = 0; i < loads; ++i) {
 for (const kind of ["fresh", "reload"]) {
   const a = median(times.ours[kind]), b = median(times.peer[kind]);
   console.log(`load until a conversion is done, ${kind === "fresh" ? "in a fresh context" : "on reload"}: ${a.toFixed(1)} ms against ${b.toFixed(1)} ms, ${(a / b).toFixed(2)} x; goal at most ${kind === "fresh" ? 1.3 : 1.1} x`);
+}
+
+// --- The same over a network of a 20 ms round trip: on reload ---
+{
+  const [oursFar, peerFar] = await Promise.all([behindNetwork(ours, 20), behindNetwork(peer, 20)]);
+  const far = { ours: [], peer: [] };
+  for (let i = 0; i < loads; ++i) {
+    for (const [name, proxy] of i % 2 ? [["peer", peerFar], ["ours", oursFar]] : [["ours", oursFar], ["peer", peerFar]]) {
+      far[name].push((await loadTimes(address(proxy), name === "ours")).reload);
+    }
+  }
+  const a = median(far.ours), b = median(far.peer);
+  console.log(`the same on reload, over a network of a 20 ms round trip: ${a.toFixed(1)} ms against ${b.toFixed(1)} ms, ${(a / b).toFixed(2)} x`);
+  oursFar.close();
+  peerFar.close();
 }
 
 // --- A keystroke in a full field ---
