@@ -1,8 +1,9 @@
 // The engine and the window's rules for the page: what the page's script
 // asks of them, as plain functions of the WebAssembly module. The script
 // draws the window that the description (description.cpp) gives it; every
-// rule, the layout and the handlers are these. The page answers the calls that the handlers make (Form1Calls)
-// through the functions it gives the module as its imports ("page").
+// rule, the layout and the handlers are these. The page answers the calls
+// that the handlers make (Form1Calls) through the functions it gives the
+// module as its imports ("page").
 #include <emscripten.h>
 
 #include <cstdlib>
