@@ -5,8 +5,8 @@
 "use strict";
 
 (() => {
-  // The module's own description of the window (dunmere_description),
-  // written in when the site is made.
+  // The window description, read from its own module when the site is
+  // made (web/description.cpp) and written in here.
   const description = @DESCRIPTION@;
   const form = document.getElementById("form");
   const box = document.getElementById("box");
