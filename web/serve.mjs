@@ -2,13 +2,17 @@
 // regular files of one folder, nothing else, with the types a browser needs
 // (a WebAssembly module is compiled as it arrives only when it comes as
 // application/wasm) and the headers of the site's _headers file, as a
-// static host sends them.
+// static host sends them. Neither that file nor any dot-file (.env, .git)
+// is served. A file is streamed, in fixed memory however large it is; a
+// request that finds the server out of descriptors or memory is answered
+// 503, to be tried again, never 404.
 //
 //   node web/serve.mjs SITE [PORT]     serves until stopped; prints the address
 import { constants } from "node:fs";
 import { open, readFile, realpath } from "node:fs/promises";
 import { createServer } from "node:http";
-import { extname, join, resolve, sep } from "node:path";
+import { extname, join, relative, resolve, sep } from "node:path";
+import { pipeline } from "node:stream/promises";
 import { pathToFileURL } from "node:url";
 
 const TYPES = {
@@ -42,16 +46,44 @@ async function siteHeaders(root) {
   return headers;
 }
 
+// The site's own files that are not part of it: its headers, and any
+// dot-file or dot-folder (.env, .git, .htaccess), as static hosts keep them.
+function hidden(relativePath) {
+  return relativePath === "_headers" || relativePath.split(sep).some((part) => part.startsWith("."));
+}
+
+// Why a file could not be had, as a status: the server ran short of
+// descriptors or memory (503, try again), may not read it (403), or it is
+// not there (404).
+function statusOfError(error) {
+  switch (error?.code) {
+    case "EMFILE": case "ENFILE": case "ENOMEM": case "EAGAIN": case "EBUSY":
+      return 503;
+    case "EACCES": case "EPERM":
+      return 403;
+    case "ENOENT": case "ENOTDIR": case "ELOOP": case "ENAMETOOLONG": case "EINVAL":
+      return 404;
+    default:
+      return 500;
+  }
+}
+
 // The file that `path` names inside `root`, its links resolved, opened
-// without waiting: undefined unless it is a regular file inside the site (a
-// folder gives its index.html).
+// without waiting: { handle, file, info } for a regular file inside the
+// site (a folder gives its index.html), else { status }.
 async function openInside(root, path) {
   let file;
   try {
     file = await realpath(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) return undefined;
+  } catch (error) {
+    return { status: statusOfError(error) };
+  }
+  if (file !== root && !file.startsWith(root + sep)) return { status: 404 };
+  if (hidden(relative(root, file)) || hidden(relative(root, join(root, path)))) return { status: 404 };
+  let handle;
+  try {
     // A special file (a FIFO, a device) never holds up the open.
-    const handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+    handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
     const info = await handle.stat();
     if (info.isDirectory()) {
       await handle.close();
@@ -59,13 +91,17 @@ async function openInside(root, path) {
     }
     if (!info.isFile()) {
       await handle.close();
-      return undefined;
+      return { status: 404 };
     }
-    return { handle, file };
-  } catch {
-    return undefined;
+    return { handle, file, info };
+  } catch (error) {
+    await handle?.close().catch(() => {});
+    return { status: statusOfError(error) };
   }
 }
+
+const REASONS = { 403: "Forbidden\n", 404: "Not found\n", 500: "Server error\n",
+                  503: "Busy: try again\n" };
 
 // Starts serving `site` on 127.0.0.1 at `port` (0: any free one); resolves
 // to the server, whose address() says where.
@@ -85,22 +121,28 @@ export async function serve(site, port = 0) {
       response.writeHead(400).end();
       return;
     }
-    const found = path.includes("\0") ? undefined : await openInside(root, path);
-    if (!found) {
-      response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("Not found\n");
+    const found = path.includes("\0") ? { status: 404 } : await openInside(root, path);
+    if (!found.handle) {
+      const extra = found.status === 503 ? { "Retry-After": "1" } : {};
+      response.writeHead(found.status, { "Content-Type": "text/plain; charset=utf-8", ...extra })
+        .end(REASONS[found.status]);
       return;
     }
-    try {
-      const body = await found.handle.readFile();
-      response.writeHead(200, {
-        "Content-Type": TYPES[extname(found.file)] ?? "application/octet-stream",
-        "Cache-Control": "no-cache",
-      });
-      response.end(request.method === "HEAD" ? undefined : body);
-    } catch {
-      response.writeHead(500).end();
-    } finally {
+    response.writeHead(200, {
+      "Content-Type": TYPES[extname(found.file)] ?? "application/octet-stream",
+      "Content-Length": found.info.size,
+      "Cache-Control": "no-cache",
+    });
+    if (request.method === "HEAD") {
       await found.handle.close();
+      response.end();
+      return;
+    }
+    // The stream closes the file when it ends, fails or the client goes.
+    try {
+      await pipeline(found.handle.createReadStream(), response);
+    } catch {
+      response.destroy();
     }
   });
   await new Promise((started, failed) => {

@@ -1,13 +1,14 @@
 // The local server (web/serve.mjs) serves the site's regular files and
 // nothing else, with the site's headers, whatever a request or the site's
-// folder holds:
+// folder holds, in bounded memory, and never says a file it has is missing:
 //   node --test tests/web/serve_test.mjs      (DUNMERE_SITE: the built site)
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 
 import { serve } from "../../web/serve.mjs";
@@ -15,16 +16,21 @@ import { serve } from "../../web/serve.mjs";
 let folder;
 let server;
 
-// One request, with a bound on how long it may take.
-function ask(method, path) {
+const SERVER = join(dirname(fileURLToPath(import.meta.url)), "../../web/serve.mjs");
+const BIG = 200 * 1024 * 1024;
+
+// One request, with a bound on how long it may take; a body is kept as
+// text unless `count` asks only for its length.
+function ask(method, path, { port = server.address().port, count = false, seconds = 5 } = {}) {
   return new Promise((answered, failed) => {
-    const sent = request({ host: "127.0.0.1", port: server.address().port, method, path }, (response) => {
+    const sent = request({ host: "127.0.0.1", port, method, path, agent: false }, (response) => {
       let body = "";
-      response.setEncoding("utf8");
-      response.on("data", (part) => { body += part; });
-      response.on("end", () => answered({ status: response.statusCode, headers: response.headers, body }));
+      let length = 0;
+      if (!count) response.setEncoding("utf8");
+      response.on("data", (part) => { if (count) length += part.length; else body += part; });
+      response.on("end", () => answered({ status: response.statusCode, headers: response.headers, body, length }));
     });
-    sent.setTimeout(5000, () => sent.destroy(new Error(`${method} ${path}: no answer in 5 s`)));
+    sent.setTimeout(seconds * 1000, () => sent.destroy(new Error(`${method} ${path}: no answer in ${seconds} s`)));
     sent.on("error", failed);
     sent.end();
   });
@@ -41,8 +47,38 @@ before(async () => {
   symlinkSync(join(folder, "secret"), join(site, "secret"));
   symlinkSync("index.html", join(site, "home.html"));
   for (const name of ["fifo1", "fifo2", "fifo3", "fifo4", "fifo5"]) execFileSync("mkfifo", [join(site, name)]);
+  // What a folder that was edited or checked out may hold beside the site.
+  writeFileSync(join(site, ".env"), "SECRET=not the site's\n");
+  mkdirSync(join(site, ".git"));
+  writeFileSync(join(site, ".git", "config"), "not the site's\n");
+  symlinkSync(".env", join(site, "env.txt"));
+  // A large file, sparse: it takes no disk.
+  writeFileSync(join(site, "big.bin"), "");
+  truncateSync(join(site, "big.bin"), BIG);
   server = await serve(site);
 });
+
+// The server in a process of its own, under a shell's `ulimit -n`: its port
+// and its peak memory (from /proc), and a way to end it.
+async function serveApart(descriptors) {
+  const child = spawn("bash", ["-c", `ulimit -n ${descriptors} && exec "$0" "$1" "$2" 0`,
+                               process.execPath, SERVER, join(folder, "site")],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  const port = await new Promise((found, failed) => {
+    let said = "";
+    child.stdout.on("data", (part) => {
+      said += part;
+      const address = /127\.0\.0\.1:(\d+)/.exec(said);
+      if (address) found(Number(address[1]));
+    });
+    child.once("exit", (status) => failed(new Error(`the server ended with ${status}: ${said}`)));
+  });
+  return {
+    port,
+    peakMegabytes: () => Number(/VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${child.pid}/status`, "utf8"))[1]) / 1024,
+    end: () => new Promise((ended) => { child.once("exit", ended); child.kill(); }),
+  };
+}
 
 after(() => {
   server?.close();
@@ -73,12 +109,58 @@ test("no other method", async () => {
 
 test("nothing outside the site, nothing but regular files, and never a wait", async () => {
   const refused = ["/outside/passwd", "/secret", "/../secret", "/%2e%2e/secret", "/nope/deeper",
-                   "/index.html%00.png", "/fifo1", "/fifo2", "/fifo3", "/fifo4", "/fifo5"];
+                   "/index.html%00.png", "/fifo1", "/fifo2", "/fifo3", "/fifo4", "/fifo5",
+                   "/.env", "/%2eenv", "/env.txt", "/.git/config", "/.git/", "/_headers"];
   for (const path of refused) {
     const answer = await ask("GET", path);
     assert.equal(answer.status, 404, path);
-    assert.doesNotMatch(answer.body, /root:|not the site's/, path);
+    assert.doesNotMatch(answer.body, /root:|not the site's|Content-Security-Policy/, path);
   }
   // Still answering after all of them.
   assert.equal((await ask("GET", "/")).status, 200);
+});
+
+test("a large file is streamed, and HEAD reads nothing", async () => {
+  const apart = await serveApart(1024);
+  try {
+    const heads = await Promise.all(Array.from({ length: 5 }, () => ask("HEAD", "/big.bin", { port: apart.port, seconds: 30 })));
+    for (const head of heads) {
+      assert.equal(head.status, 200);
+      assert.equal(Number(head.headers["content-length"]), BIG);
+      assert.equal(head.body, "");
+    }
+    const afterHeads = apart.peakMegabytes();
+    assert.ok(afterHeads < 150, `five HEADs of a 200 MB file took the server to ${afterHeads} MB`);
+    const gets = await Promise.all(Array.from({ length: 3 }, () => ask("GET", "/big.bin", { port: apart.port, count: true, seconds: 60 })));
+    for (const get of gets) {
+      assert.equal(get.status, 200);
+      assert.equal(get.length, BIG);
+    }
+    const afterGets = apart.peakMegabytes();
+    assert.ok(afterGets < 150, `three GETs of a 200 MB file took the server to ${afterGets} MB`);
+  } finally {
+    await apart.end();
+  }
+});
+
+test("out of descriptors: busy, never not found", async () => {
+  const apart = await serveApart(120);
+  try {
+    // Each request on a connection of its own; one that the server could
+    // not even accept ends in a reset, which a browser retries.
+    const answers = await Promise.all(Array.from({ length: 400 }, () =>
+      ask("GET", "/index.html", { port: apart.port, seconds: 30 }).catch((error) => ({ status: error.code }))));
+    const statuses = {};
+    for (const answer of answers) statuses[answer.status] = (statuses[answer.status] ?? 0) + 1;
+    for (const [status, count] of Object.entries(statuses)) {
+      assert.ok(["200", "503", "ECONNRESET", "EPIPE"].includes(status), `${count} answered ${status}: ${JSON.stringify(statuses)}`);
+    }
+    for (const answer of answers.filter((one) => one.status === 503)) {
+      assert.equal(answer.headers["retry-after"], "1");
+    }
+    // And it serves again once the rush is over.
+    assert.equal((await ask("GET", "/index.html", { port: apart.port })).status, 200);
+  } finally {
+    await apart.end();
+  }
 });
