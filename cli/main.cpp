@@ -1,12 +1,14 @@
 // dunmere-convert: the converters of the desktop program on the command line.
 // Each text gives the line that the converter's output field would show.
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "byte_order_mark.h"
 #include "commands.h"
 #include "exit_status.h"
 #include "format.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using dunmere::ConverterDefinition;
+using dunmere::cli::InputEncoding;
 using dunmere::cli::LineWriter;
 using dunmere::cli::Quoted;
 
@@ -35,6 +38,27 @@ using dunmere::kExitInputOutput;
 constexpr std::string_view kUsage =
     "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [--] [TEXT...]";
 
+// What differs between the systems: where the user's separator comes
+// from, and how a run is ended from outside.
+#ifdef _WIN32
+#define DUNMERE_USERS_SEPARATOR "user's (the decimal symbol of the Region settings)"
+#define DUNMERE_HELP_OPTION "  --help, /?              show this help\n"
+#define DUNMERE_ENDING                                                            \
+  "Ctrl+C and Ctrl+Break end it at once; the answers to every line read before\n" \
+  "it waited are written by then, and no line is ever written in part.\n"
+#define DUNMERE_CLOSED_PIPE "Writing into a pipe whose reader has gone is a write error too.\n"
+#else
+#define DUNMERE_USERS_SEPARATOR "user's (LC_ALL, LC_NUMERIC, LANG)"
+#define DUNMERE_HELP_OPTION "  --help                  show this help\n"
+#define DUNMERE_ENDING                                                             \
+  "SIGTERM, SIGINT and SIGHUP end it at once, with the signal's status; the\n"     \
+  "answers to every line read before it waited are written by then, and no line\n" \
+  "is ever written in part.\n"
+#define DUNMERE_CLOSED_PIPE                                                    \
+  "Writing into a pipe whose reader has gone ends it by SIGPIPE, as it ends\n" \
+  "other filters, unless SIGPIPE is ignored: then that is a write error too.\n"
+#endif
+
 constexpr std::string_view kHelp =
     "Converts lengths between millimetres and mils (100 mil = 2.54 mm) exactly as the\n"
     "Dunmere window shows them.\n"
@@ -44,12 +68,14 @@ constexpr std::string_view kHelp =
     "  TEXT...         texts to convert, each as if typed into the converter's input\n"
     "                  field (an empty text converts the field's default); without\n"
     "                  TEXT, one text per line of standard input, whose line end\n"
-    "                  (LF or CRLF) is not part of the text\n"
+    "                  (LF or CRLF) is not part of the text; a UTF-8 byte-order\n"
+    "                  mark at its start is skipped\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          user's (LC_ALL, LC_NUMERIC, LANG); a single byte,\n"
-    "                          not a digit, space, control character, +, -, E or e\n"
-    "  --help                  show this help\n"
+    "                          " DUNMERE_USERS_SEPARATOR
+    "; a single byte,\n"
+    "                          not a digit, space, control character, +, -, E or "
+    "e\n" DUNMERE_HELP_OPTION
     "  --version               show the version\n"
     "  --                      every argument after it is a mode or a text\n"
     "\n"
@@ -58,17 +84,15 @@ constexpr std::string_view kHelp =
     "ending in LF. Lines read from standard input are answered as soon as the\n"
     "converter would wait for more input, so it can answer a person or a program\n"
     "line by line.\n"
-    "\n"
-    "SIGTERM, SIGINT and SIGHUP end it at once, with the signal's status; the\n"
-    "answers to every line read before it waited are written by then, and no line\n"
-    "is ever written in part.\n"
+    "\n" DUNMERE_ENDING
     "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
     "2 for a usage error, 3 when standard input could not be read or standard\n"
     "output could not be written (the lines before it were converted; a line\n"
-    "written in part into a file is taken back), or when both are the same file.\n"
-    "Writing into a pipe whose reader has gone ends it by SIGPIPE, as it ends\n"
-    "other filters, unless SIGPIPE is ignored: then that is a write error too.\n";
+    "written in part into a file is taken back), when both are the same file, or\n"
+    "when standard input is UTF-16 or UTF-32 (it begins with that byte-order\n"
+    "mark), which it refuses before converting anything. A file-size limit is a\n"
+    "write error, as a full disk is.\n" DUNMERE_CLOSED_PIPE;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "dunmere-convert: %s (%.*s)\n", message.c_str(),
@@ -113,6 +137,8 @@ class LineConverter {
   // read in pieces as it comes, in fixed memory however long it is. Returns
   // 0, or the errno of a failed read, after which the line that was cut
   // short is not converted.
+  // An input in UTF-16 or UTF-32 is refused before anything is converted
+  // (RefusedEncoding).
   int ConvertLines(int fd) {
     std::array<char, 1 << 16> buffer;
     for (;;) {
@@ -124,8 +150,10 @@ class LineConverter {
       const long count = dunmere::cli::ReadSome(fd, buffer.data(), buffer.size());
       if (count < 0) return static_cast<int>(-count);
       if (count == 0) break;
-      if (!TakePiece(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) return 0;
+      const std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
+      if (!(encodingKnown_ ? TakePiece(piece) : TakeStart(piece, false))) return 0;
     }
+    if (!encodingKnown_ && !TakeStart({}, true)) return 0;
     // A CR that no LF followed is part of the last line's text.
     if (carriageReturn_) Feed("\r");
     if (lineStarted_) EndLine();
@@ -133,8 +161,27 @@ class LineConverter {
   }
 
   bool Failed() const { return failed_; }
+  // The encoding that the input was refused for, kPlain when it was not.
+  InputEncoding RefusedEncoding() const { return refused_; }
 
  private:
+  // Holds the input's first bytes until it is known whether they begin
+  // with a byte-order mark, then feeds them without it; false once the
+  // input is refused or the output fails.
+  bool TakeStart(std::string_view piece, bool ended) {
+    start_.append(piece);
+    const dunmere::cli::ByteOrderMark mark = dunmere::cli::FindByteOrderMark(start_, ended);
+    if (mark.encoding == InputEncoding::kUndecided) return true;
+    encodingKnown_ = true;
+    if (mark.encoding != InputEncoding::kPlain && mark.encoding != InputEncoding::kUtf8) {
+      refused_ = mark.encoding;
+      return false;
+    }
+    const bool taken = TakePiece(std::string_view(start_).substr(mark.length));
+    start_ = std::string();
+    return taken;
+  }
+
   // Feeds the lines of one piece of input; false once the output fails.
   bool TakePiece(std::string_view piece) {
     while (!piece.empty()) {
@@ -184,6 +231,9 @@ class LineConverter {
   const char separator_;
   LineWriter& out_;
   dunmere::DecimalTextReader reader_;
+  std::string start_;           // the input's first bytes, while a mark may begin them
+  bool encodingKnown_ = false;  // whether the input's start has been looked at
+  InputEncoding refused_ = InputEncoding::kPlain;
   bool lineStarted_ = false;     // some text of the current line has been fed
   bool carriageReturn_ = false;  // the current line's last byte so far is a held-back CR
   bool failed_ = false;
@@ -207,7 +257,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
       options.operands.push_back(word);
     } else if (word == "--") {
       optionsEnded = true;
+#ifdef _WIN32
+    } else if (word == "--help" || word == "/?") {
+#else
     } else if (word == "--help") {
+#endif
       options.help = true;
     } else if (word == "--version") {
       options.version = true;
@@ -232,6 +286,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 }  // namespace
 
 static int Run(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit (ulimit -f) is a write error, as a full disk is, not
+  // a signal that ends the run with its last line cut.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options options;
   if (std::string problem; !ParseOptions(argc, argv, options, problem)) return UsageError(problem);
   if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
@@ -285,6 +344,14 @@ static int Run(int argc, char** argv) {
   // What was converted before a read error is still written.
   if (!out.Close()) return WriteError(out);
   if (readError != 0) return InputOutputError("read error", readError);
+  if (lines.RefusedEncoding() != InputEncoding::kPlain) {
+    const std::string_view name = dunmere::cli::NameOf(lines.RefusedEncoding());
+    std::fprintf(stderr,
+                 "dunmere-convert: standard input is %.*s text (it begins with that byte-order "
+                 "mark), which it does not read: save it as UTF-8 or plain text\n",
+                 static_cast<int>(name.size()), name.data());
+    return kExitInputOutput;
+  }
   return lines.Failed() ? kExitFalseInput : kExitConverted;
 }
 

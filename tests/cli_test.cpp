@@ -184,6 +184,21 @@ TEST(CommandLine, WriteErrorsEndWithStatusThreeAndAMessage) {
   }
 }
 
+TEST(CommandLine, AFileSizeLimitIsAWriteErrorThatLeavesWholeLines) {
+  const char* lines = "seq 1 20000 | ";
+  const auto limited = ConvertInShell(
+      std::string("f=$(mktemp) && ") + lines +
+      "(ulimit -f 11 && \"$@\" mm2mil >\"$f\"); status=$?; cat \"$f\"; rm -f \"$f\"; exit $status");
+  EXPECT_EQ(limited.exitCode, 3);
+  EXPECT_NE(limited.err.find("dunmere-convert: write error: File too large"), std::string::npos)
+      << limited.err;
+  ASSERT_FALSE(limited.out.empty());
+  EXPECT_EQ(limited.out.back(), '\n') << "the file ends in part of a line";
+  // What was written are the first lines' answers, each whole.
+  const auto unlimited = ConvertInShell(std::string(lines) + "\"$@\" mm2mil");
+  EXPECT_TRUE(unlimited.out.starts_with(limited.out));
+}
+
 TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -199,7 +214,7 @@ TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
 TEST(CommandLine, AClosedPipeEndsItBySigpipeAsItEndsOtherFilters) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);  // nobody reads
+  close(fds[0]);                                   // nobody reads
   const auto previous = signal(SIGPIPE, SIG_DFL);  // inherited by the child
   const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
   signal(SIGPIPE, previous);
@@ -372,6 +387,18 @@ TEST(CommandLine, EachLineIsAnsweredWhileTheInputWaits) {
   EXPECT_EQ(converter.ReadLines(1, patience), "1000\n");
   ASSERT_TRUE(converter.Write("1\n2\nx\n"));
   EXPECT_EQ(converter.ReadLines(3, patience), "39.3700787401575\n78.740157480315\nfalse input\n");
+}
+
+TEST(CommandLine, AByteOrderMarkThatArrivesInPiecesIsSkipped) {
+  testing::CoProcess converter = ConverterCoProcess();
+  ASSERT_TRUE(converter.Started());
+  ASSERT_TRUE(converter.Write("\xEF"));
+  // Give it time to read the first byte alone: the mark then spans two reads.
+  usleep(200000);
+  ASSERT_TRUE(
+      converter.Write("\xBB\xBF"
+                      "25.4\n"));
+  EXPECT_EQ(converter.ReadLines(1, 20000), "1000\n");
 }
 
 TEST(CommandLine, ASignalWhileWaitingLeavesEveryAnswerWritten) {
