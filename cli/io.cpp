@@ -193,6 +193,12 @@ long ReadSome(int fd, char* buffer, std::size_t capacity) {
 }
 
 #ifdef _WIN32
+const char* ReadErrorNote(int error) {
+  return error == EISDIR
+             ? " (standard input is a folder, or it was closed: give it a file or a pipe)"
+             : "";
+}
+
 bool ReadWouldWait(int fd) {
   const HANDLE handle = HandleOf(fd);
   switch (GetFileType(handle)) {
@@ -214,9 +220,8 @@ bool InputIsOutput(int in, int out) {
   const HANDLE input = HandleOf(in), output = HandleOf(out);
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   if (GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &a) ||
-      !GetFileInformationByHandle(output, &b) ||
-      a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-      a.nFileIndexLow != b.nFileIndexLow) {
+      !GetFileInformationByHandle(output, &b) || a.dwVolumeSerialNumber != b.dwVolumeSerialNumber ||
+      a.nFileIndexHigh != b.nFileIndexHigh || a.nFileIndexLow != b.nFileIndexLow) {
     return false;
   }
   LARGE_INTEGER position{}, size{};
@@ -224,6 +229,8 @@ bool InputIsOutput(int in, int out) {
          position.QuadPart < size.QuadPart;
 }
 #else
+const char* ReadErrorNote(int) { return ""; }
+
 #ifdef __EMSCRIPTEN__
 // Node cannot tell whether a read would wait; only a file's never does.
 bool ReadWouldWait(int fd) {
@@ -242,7 +249,8 @@ bool ReadWouldWait(int fd) {
 #endif
 
 bool InputIsOutput(int in, int out) {
-  struct stat input {}, output {};
+  struct stat input {
+  }, output{};
   if (fstat(in, &input) != 0 || fstat(out, &output) != 0 || !S_ISREG(input.st_mode) ||
       input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
     return false;

@@ -22,6 +22,12 @@ namespace dunmere::cli {
 // in UTF-8, whatever its code page; a line of Ctrl+Z alone ends it.
 long ReadSome(int fd, char* buffer, std::size_t capacity);
 
+// What a message about the read error `error` adds where the system gives
+// one error for two causes: on Windows, wine hands a program whose standard
+// input was closed a folder's handle, which cannot be told from a folder
+// given as the input. Empty elsewhere.
+const char* ReadErrorNote(int error);
+
 // Whether a read of `fd` may wait: nothing is ready and the input has not
 // ended (a terminal before the next line, a pipe whose writer is still
 // busy), or there is no telling. A file never waits.

@@ -247,21 +247,26 @@ struct Options {
   std::vector<std::string_view> operands;  // the mode, then the texts
 };
 
+// Windows programs show their help for /?.
+#ifdef _WIN32
+constexpr bool kSlashAsksForHelp = true;
+#else
+constexpr bool kSlashAsksForHelp = false;
+#endif
+
 // Options may stand anywhere before "--"; there, an argument that starts
 // with "--" is an option and any other (such as -3.5) an operand.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
   bool optionsEnded = false;
   for (int arg = 1; arg < argc; ++arg) {
     const std::string_view word = argv[arg];
-    if (optionsEnded || !word.starts_with("--")) {
+    if (kSlashAsksForHelp && !optionsEnded && word == "/?") {
+      options.help = true;
+    } else if (optionsEnded || !word.starts_with("--")) {
       options.operands.push_back(word);
     } else if (word == "--") {
       optionsEnded = true;
-#ifdef _WIN32
-    } else if (word == "--help" || word == "/?") {
-#else
     } else if (word == "--help") {
-#endif
       options.help = true;
     } else if (word == "--version") {
       options.version = true;
@@ -343,7 +348,9 @@ static int Run(int argc, char** argv) {
   }
   // What was converted before a read error is still written.
   if (!out.Close()) return WriteError(out);
-  if (readError != 0) return InputOutputError("read error", readError);
+  if (readError != 0) {
+    return InputOutputError("read error", readError, dunmere::cli::ReadErrorNote(readError));
+  }
   if (lines.RefusedEncoding() != InputEncoding::kPlain) {
     const std::string_view name = dunmere::cli::NameOf(lines.RefusedEncoding());
     std::fprintf(stderr,

@@ -51,6 +51,12 @@ answer=$(wine "$dir/dunmere-convert.exe" --decimal-separator . mm2mil 25.4 | tr 
 [[ $answer == 1000 ]] || fail "the installed converter answers '$answer'"
 
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+# Both program files say what they are and show the program icon.
+version=$(probe version "$(winepath -w "$dir/dunmere-convert.exe")")
+[[ $version == "Dunmere: millimetres and mils on the command line"$'\n'"$(value DisplayVersion)" ]] ||
+  fail "the converter's version resource says '$version'"
+[[ $(probe smallicon "$(winepath -w "$dir/dunmere-convert.exe")") == $(probe smallicon "$(winepath -w "$dir/dunmere.exe")") ]] ||
+  fail "the converter does not carry the program icon"
 shows() { probe "$@" >/dev/null; }
 running() { wine "$dir/dunmere.exe" & pids+=($!); wait_until "the installed Dunmere to show" shows window; }
 built=$(sha256sum <"$(dirname "$setup")/bin/dunmere.exe")

@@ -5,7 +5,7 @@
 // input and asks this probe what came of it.
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
-//   probe shown NAME | place NAME | contrast NAME | smallicon PROGRAM
+//   probe shown NAME | place NAME | contrast NAME | smallicon PROGRAM | version PROGRAM
 //   probe tip | selection NAME | clipboard
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
@@ -152,6 +152,28 @@ int main(int argc, char** argv) {
                                                   : '?');
       }
       std::putchar('\n');
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (command == "version" && argc == 3) {
+    // The version resource of the program file PROGRAM, as Explorer's
+    // properties show it: its description, then its file version.
+    const std::wstring path = dunmere::Widen(argv[2]);
+    std::vector<char> resource(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+    if (resource.empty() ||
+        !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(resource.size()),
+                             resource.data())) {
+      return Fail("no version resource");
+    }
+    for (const wchar_t* name : {L"\\StringFileInfo\\040904B0\\FileDescription",
+                                L"\\StringFileInfo\\040904B0\\FileVersion"}) {
+      wchar_t* text = nullptr;
+      UINT length = 0;
+      if (!VerQueryValueW(resource.data(), name, reinterpret_cast<void**>(&text), &length)) {
+        return Fail("a version text is missing");
+      }
+      std::printf("%s\n",
+                  dunmere::Narrow(std::wstring_view(text, length ? length - 1 : 0)).c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
