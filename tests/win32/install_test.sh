@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under wine: a silent install for the current user
 # puts both programs, the Start-menu shortcut, the uninstaller and the
-# entry of Apps & Features in place, and the installed program converts; a
-# silent uninstall takes all of it away again. Over a running Dunmere, both
+# entry of Apps & Features in place, and the installed program converts; the
+# registered quiet uninstall takes all of it away again, the folder that
+# Setup made for it included, leaves nothing in %TEMP%, and its exit status
+# is its outcome. One Setup or uninstaller runs at a time. Over a running Dunmere, both
 # close it first (with a window, they ask), and both fail with status 2,
 # leaving everything as it was, when its program file or the converter's
 # stays in use. Run it
@@ -33,18 +35,35 @@ unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 # A clean start, whatever an earlier run left.
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
-rm -rf "$(unix_path "$(windows_variable LOCALAPPDATA)\\Programs\\Dunmere")"
+programs=$(unix_path "$(windows_variable LOCALAPPDATA)\\Programs")
+rm -rf "$programs/Dunmere"
+rmdir "$programs" 2>/dev/null || true  # so that Setup makes it
+temp=$(unix_path "$(windows_variable TEMP)")
+temp_before=$(ls -A "$temp" 2>/dev/null | grep -c . || true)
 
 wine "$setup" /S || fail "the silent install ended with $?"
 location=$(value InstallLocation)
 [[ -n $location ]] || fail "no entry in Apps & Features"
 [[ $(value DisplayName) == Dunmere ]] || fail "display name '$(value DisplayName)'"
 [[ $(value DisplayVersion) =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "display version '$(value DisplayVersion)'"
-[[ $(value QuietUninstallString) == *uninstall.exe*/S ]] || fail "no quiet uninstall"
+[[ $(value QuietUninstallString) == "\"$location\\uninstall.exe\" /S _?=$location" ]] ||
+  fail "the quiet uninstall '$(value QuietUninstallString)' does not run in place"
 dir=$(unix_path "$location")
 for file in dunmere.exe dunmere-convert.exe uninstall.exe; do
   [[ -f $dir/$file ]] || fail "$file is not installed in $dir"
 done
+# The size in Apps & Features is the folder's, the uninstaller's included.
+size=$(( $(cat "$dir"/* | wc -c) / 1024 ))
+[[ $(( $(value EstimatedSize) )) -eq $size ]] || fail "estimated size $(( $(value EstimatedSize) )) KB, not $size"
+# The uninstall that Apps & Features offers a script, run as registered:
+# its exit status is its outcome.
+quiet_uninstall() {
+  local command program arguments
+  command=$(value QuietUninstallString)
+  program=${command#\"} program=${program%%\"*}
+  arguments=${command#\"*\" }
+  wine "$program" "${arguments%% _?=*}" "_?=${arguments#*_?=}"
+}
 menu=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
 [[ -f $menu/Dunmere.lnk ]] || fail "no Start-menu shortcut in $menu"
 answer=$(wine "$dir/dunmere-convert.exe" --decimal-separator . mm2mil 25.4 | tr -d '\r')
@@ -154,12 +173,11 @@ shows window || fail "Dunmere was closed though the user said no"
 probe close
 free
 
-# The uninstaller runs a copy of itself and returns at once; run in place
-# (_?=), it returns its status. A program file in use fails it, and leaves
-# everything, the shortcut and the entry in Apps & Features among them.
+# A program file in use fails the quiet uninstall, and leaves everything,
+# the shortcut and the entry in Apps & Features among them.
 held
 status=0
-wine "$dir/uninstall.exe" /S "_?=$location" 2>/dev/null || status=$?
+quiet_uninstall 2>/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "the uninstall over a file in use ended with $status"
 [[ -f $dir/dunmere.exe && -f $menu/Dunmere.lnk && -n $(value DisplayName) ]] ||
   fail "a failed uninstall took away part of Dunmere"
@@ -176,9 +194,9 @@ said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
   fail "Setup over a running converter: status $status, '$said'"
 unchanged "$before" "the silent Setup over a running converter"
 status=0
-said=$(wine "$dir/uninstall.exe" /S "_?=$location" 2>&1 >/dev/null) || status=$?
+said=$(quiet_uninstall 2>&1 >/dev/null) || status=$?
 [[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
-  fail "the uninstaller over a running converter: status $status, '$said'"
+  fail "the quiet uninstall over a running converter: status $status, '$said'"
 unchanged "$before" "the silent uninstaller over a running converter"
 with_window Setup "dunmere-convert.exe is in use" Return
 [[ $status -eq 2 ]] || fail "Setup with a window over a running converter ended with $status"
@@ -199,11 +217,29 @@ unchanged "$before" "the uninstaller cancelled over a running Dunmere"
 probe close
 free
 
+# While Setup runs, a second Setup and the uninstaller say so and end with
+# 2, changing nothing.
+before=$(installed)
+wine "$setup" & first=$!
+wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
+status=0
+said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $said == *"already running"* ]] || fail "a second Setup: status $status, '$said'"
+status=0
+said=$(quiet_uninstall 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $said == *"already running"* ]] || fail "the uninstaller while Setup runs: status $status, '$said'"
+unchanged "$before" "a second Setup"
+xdotool key --clearmodifiers Escape  # Cancel: the first Setup ends as a user ends it
+wait_for_exit "$first" "the first Setup to end"
+
 # Over a running Dunmere it closes it and takes everything away.
 running
-wine "$dir/uninstall.exe" /S || fail "the silent uninstall ended with $?"
-gone() { [[ ! -e $dir ]]; }
-wait_until "the uninstaller to remove $dir" gone || fail "left behind: $(ls "$dir")"
+quiet_uninstall || fail "the quiet uninstall ended with $?"
+gone() { [[ ! -e $dir && ! -e $programs ]]; }
+wait_until "the uninstaller to remove $dir and the folder Setup made" gone ||
+  fail "left behind: $(ls -R "$programs")"
+temp_after=$(ls -A "$temp" 2>/dev/null | grep -c . || true)
+[[ $temp_after -le $temp_before ]] || fail "left in %TEMP%: $(ls -A "$temp")"
 ! shows window || fail "the running Dunmere was not closed"
 [[ ! -e $menu/Dunmere.lnk ]] || fail "the Start-menu shortcut is left behind"
 [[ -z $(value DisplayName) ]] || fail "the entry in Apps & Features is left behind"

@@ -1,6 +1,7 @@
 ; The Windows installer: Dunmere for the current user, with a Start-menu
 ; shortcut, an entry in Apps & Features and an uninstaller; the
-; command-line converter as an optional part. /S installs silently.
+; command-line converter as an optional part. /S installs silently. One
+; Setup or uninstaller runs at a time.
 ;
 ; makensis -DVERSION=0.1.0 -DPROGRAM=dunmere.exe -DCONVERTER=dunmere-convert.exe
 ;          -DICON=dunmere.ico -DOUTFILE=dunmere-0.1.0-setup.exe dunmere.nsi
@@ -12,11 +13,19 @@ ManifestDPIAware true
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "StrFunc.nsh"
 !include "Sections.nsh"
 !include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Dunmere"
+${UnStrStr}
+
+; The folder that holds the installation folder, when Setup made it (no
+; earlier program had made %LOCALAPPDATA%\Programs): the uninstaller takes
+; it away again once it is empty.
+Var MadeParent
 
 Name "Dunmere ${VERSION}"
 OutFile "${OUTFILE}"
@@ -46,6 +55,17 @@ VIAddVersionKey "LegalCopyright" "Dunmere"
   ${EndIf}
   SetErrorLevel 2
   Quit
+!macroend
+
+; Setup and the uninstaller run one at a time in a session: a second one,
+; started while one runs (two clicks on Setup), says so and ends with
+; status 2, having changed nothing.
+!macro ONE_AT_A_TIME AGAIN
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Local\DunmereSetup") p .R0 ?e'
+  Pop $R1
+  ${If} $R1 == 183  ; ERROR_ALREADY_EXISTS
+    !insertmacro FAIL_WITH "Setup or the uninstaller of Dunmere is already running: let it finish, then ${AGAIN}."
+  ${EndIf}
 !macroend
 
 ; Fails the run unless FILE in the installation folder is free within 5 s
@@ -153,8 +173,20 @@ FunctionEnd
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+Function .onInit
+  !insertmacro ONE_AT_A_TIME "run Setup again"
+FunctionEnd
+
+Function un.onInit
+  !insertmacro ONE_AT_A_TIME "uninstall again"
+FunctionEnd
+
 Section "Dunmere" SectionProgram
   SectionIn RO
+  ${GetParent} "$INSTDIR" $0
+  ${IfNot} ${FileExists} "$0\*.*"
+    StrCpy $MadeParent $0
+  ${EndIf}
   SetOutPath "$INSTDIR"
   Call FilesFree
   ; A file that cannot be replaced ends Setup with a failure, never with
@@ -172,8 +204,15 @@ Section "Dunmere" SectionProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Dunmere"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\dunmere.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; In place (_?=): the uninstaller that Apps & Features or a script starts
+  ; is the one that does the work, so that its exit status is the outcome
+  ; (run otherwise, it starts a copy of itself and ends at once with 0) and
+  ; no copy is left in %TEMP%.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  ${If} $MadeParent != ""
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "MadeFolder" "$MadeParent"
+  ${EndIf}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -189,16 +228,14 @@ Section "Command-line converter" SectionConverter
 SectionEnd
 
 Section "-Size"
-  ; The size Apps & Features shows, of what was installed.
-  SectionGetSize ${SectionProgram} $0
-  ${If} ${SectionIsSelected} ${SectionConverter}
-    SectionGetSize ${SectionConverter} $1
-    IntOp $0 $0 + $1
-  ${Else}
+  ${IfNot} ${SectionIsSelected} ${SectionConverter}
     ; The converter of an earlier install goes when this one leaves it
     ; out: no older program stays beside the new one.
     Delete "$INSTDIR\dunmere-convert.exe"
   ${EndIf}
+  ; The size Apps & Features shows: the folder as installed, the
+  ; uninstaller included, in KB.
+  ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
@@ -218,7 +255,28 @@ Section "Uninstall"
     !insertmacro FAIL_WITH "Dunmere's programs are in use: close them, then uninstall again."
   ${EndIf}
   Delete "$SMPROGRAMS\Dunmere.lnk"
+  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${If} $R0 != ""
+    RMDir "$R0"
+  ${EndIf}
+  ; Run in place, the uninstaller cannot remove its own file while it runs:
+  ; a hidden command prompt removes it, then the folders if they are empty,
+  ; once it has ended (a round a second, five rounds, for a busy machine). A
+  ; folder whose name holds % is left as it is, since the command prompt
+  ; would read part of it as a variable.
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${UnStrStr} $R2 "$INSTDIR$R0" "%"
+    ${If} $R2 == ""
+      StrCpy $R1 'ping -n 2 127.0.0.1 >nul & del /f /q "$INSTDIR\uninstall.exe" 2>nul & rd "$INSTDIR" 2>nul'
+      ${If} $R0 != ""
+        StrCpy $R1 '$R1 & rd "$R0" 2>nul'
+      ${EndIf}
+      ; Started from outside the folder, which it could not remove otherwise.
+      SetOutPath "$TEMP"
+      ExecShell "open" "$SYSDIR\cmd.exe" '/d /q /c $R1 & $R1 & $R1 & $R1 & $R1' SW_HIDE
+    ${EndIf}
+  ${EndIf}
 SectionEnd
