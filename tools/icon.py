@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the program icon from its pixel art, drawn at 32 x 32 and again at
-16 x 16 (two XPM files), without a toolkit:
+"""Writes the program icon from its pixel art, one drawing fitted to the
+grid of each size it is drawn at (XPM files of 16, 20, 24, 32 and 48
+pixels), without a toolkit:
 
-    icon.py ico ART32.xpm ART16.xpm OUT.ico
-        the icon for Windows: the 32 x 32 image in the 16 standard colours
+    icon.py ico OUT.ico ART.xpm...
+        the icon for Windows: the 32 x 32 art in the 16 standard colours
         with a transparency mask, as the desktop's classic icon, and
         true-colour images from 16 to 256 pixels for title bars, taskbars
-        and Explorer at every resolution
-    icon.py png ART32.xpm ART16.xpm OUT.png SIZE
+        and Explorer at every resolution, each from the art of its size
+        (64 and 256: the 32 x 32 art, each pixel a square)
+    icon.py png OUT.png SIZE ART.xpm...
         a PNG of SIZE x SIZE pixels, for an icon theme or a web page
 
-An image repeats each pixel of the art whose size divides it as a square
-(a multiple of 32 from the 32 x 32 art, else of 16 from the 16 x 16 one),
-so that it stays sharp; a size that neither divides holds the largest such
-image in its centre, with a transparent margin (20 and 24 pixels: the
-16 x 16 art).
+A size without an art of its own repeats each pixel of the 32 x 32 art as
+a square, as large as fits, centred with a transparent margin where 32 does
+not divide it (below 32 pixels: the largest art that fits).
 """
 import re
 import struct
@@ -68,12 +68,11 @@ def png(pixels):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def sized(art32, art16, size):
-    """The image of SIZE x SIZE pixels, each pixel of the art a square."""
-    for art in (art32, art16):
-        if size % len(art) == 0:
-            return scaled(art, size // len(art))
-    art = next(a for a in (art32, art16) if len(a) <= size)
+def sized(arts, size):
+    """The image of SIZE x SIZE pixels, each pixel of an art a square."""
+    if size in arts:
+        return arts[size]
+    art = arts[32] if size >= 32 else arts[max(n for n in arts if n <= size)]
     image = scaled(art, size // len(art))
     margin = (size - len(image)) // 2
     rows = [[None] * size for _ in range(size)]
@@ -82,9 +81,14 @@ def sized(art32, art16, size):
     return rows
 
 
-def ico(art32, art16):
-    images = [(32, 16, 4, classic(art32))]
-    images += [(n, 0, 32, png(sized(art32, art16, n))) for n in (16, 20, 24, 48, 64, 256)]
+ICO_SIZES = (16, 20, 24, 32, 48, 64, 256)
+
+
+def ico(arts):
+    # The classic image is the 32 x 32 entry; every other size is a
+    # true-colour image.
+    images = [(32, 16, 4, classic(arts[32]))]
+    images += [(n, 0, 32, png(sized(arts, n))) for n in ICO_SIZES if n != 32]
     offset = 6 + 16 * len(images)
     directory = struct.pack("<HHH", 0, 1, len(images))
     for size, colours, bits, data in images:
@@ -94,22 +98,29 @@ def ico(art32, art16):
 
 
 def main():
-    usage = "usage: icon.py ico ART32.xpm ART16.xpm OUT.ico | icon.py png ART32.xpm ART16.xpm OUT.png SIZE"
-    if len(sys.argv) < 5 or sys.argv[1] not in ("ico", "png") or (sys.argv[1] == "png") != (len(sys.argv) == 6):
+    usage = "usage: icon.py ico OUT.ico ART.xpm... | icon.py png OUT.png SIZE ART.xpm..."
+    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "png"):
         sys.exit(usage)
-    art32, art16 = read_xpm(sys.argv[2]), read_xpm(sys.argv[3])
-    for art, size in ((art32, 32), (art16, 16)):
-        if len(art) != size or any(len(row) != size for row in art):
-            sys.exit(f"icon.py: the art must be {size} x {size}")
-    if sys.argv[1] == "ico":
-        data = ico(art32, art16)
+    kind, out = sys.argv[1], sys.argv[2]
+    if kind == "png" and (len(sys.argv) < 5 or not sys.argv[3].isdigit()):
+        sys.exit(usage)
+    arts = {}
+    for path in sys.argv[4 if kind == "png" else 3:]:
+        art = read_xpm(path)
+        if any(len(row) != len(art) for row in art):
+            sys.exit(f"icon.py: {path} is not square")
+        arts[len(art)] = art
+    if 32 not in arts or 16 not in arts:
+        sys.exit("icon.py: the arts must include 32 x 32 and 16 x 16")
+    if kind == "ico":
+        data = ico(arts)
     else:
-        size = int(sys.argv[5])
-        if size < 16:
-            sys.exit(f"icon.py: no image smaller than 16 pixels, not {size}")
-        data = png(sized(art32, art16, size))
-    with open(sys.argv[4], "wb") as out:
-        out.write(data)
+        size = int(sys.argv[3])
+        if size < min(arts):
+            sys.exit(f"icon.py: no image smaller than {min(arts)} pixels, not {size}")
+        data = png(sized(arts, size))
+    with open(out, "wb") as written:
+        written.write(data)
 
 
 if __name__ == "__main__":
