@@ -6,10 +6,13 @@
 # the medians compared. Before timing, the peers' outputs are compared with
 # ours: both compute in Doubles, so they do other work, and the script says
 # how many of their texts match ours and how many agree within 1e-13.
-#   bench/cli_vs_peers.sh [BUILD_DIR] [REPETITIONS]
+# EARLIER, another build of dunmere-convert (an earlier version), is a
+# further peer, whose output must be ours byte for byte.
+#   bench/cli_vs_peers.sh [BUILD_DIR] [REPETITIONS] [EARLIER]
 set -euo pipefail
 build=${1:-build}
 repetitions=${2:-5}
+earlier=${3:-}
 converter=$build/bin/dunmere-convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,6 +46,12 @@ compare() {
 }
 with_awk >"$work/awk"
 compare awk
+with_earlier() { "$earlier" --decimal-separator . mm2mil <"$work/numbers"; }
+if [[ -n $earlier ]]; then
+  with_earlier >"$work/earlier"
+  cmp -s "$work/ours" "$work/earlier" || { echo "earlier: its output differs from ours" >&2; exit 1; }
+  echo "earlier: the same output, byte for byte"
+fi
 if $units_available; then
   with_units >"$work/units"
   compare units
@@ -62,14 +71,16 @@ for _ in $(seq "$repetitions"); do
   echo "ours $(milliseconds ours)"
   echo "awk $(milliseconds with_awk)"
   $units_available && echo "units $(milliseconds with_units)"
+  [[ -n $earlier ]] && echo "earlier $(milliseconds with_earlier)"
 done >"$work/times"
 
 median() { awk -v name="$1" '$1 == name { print $2 }' "$work/times" | sort -n |
   awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ours_ms=$(median ours)
 echo "dunmere-convert mm2mil: ${ours_ms} ms (median of $repetitions)"
-for peer in awk units; do
+for peer in awk units earlier; do
   [[ $peer == units ]] && ! $units_available && continue
+  [[ $peer == earlier && -z $earlier ]] && continue
   peer_ms=$(median "$peer")
   echo "$peer: ${peer_ms} ms; dunmere-convert / $peer = $(awk -v a="$ours_ms" -v b="$peer_ms" 'BEGIN { printf "%.2f", a / b }') x"
 done
