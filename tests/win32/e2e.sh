@@ -32,7 +32,7 @@ start_wine_session
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
-trap 'kill $pid $wm 2>/dev/null || true; set_dpi 96; end_wine_session; rm -rf "$work"' EXIT
+trap 'kill $pid $wm 2>/dev/null || true; remove_wine_prefix; rm -rf "$work"' EXIT
 
 probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
 # The window as the description lays it out: `layout [DPI TEXT_HEIGHT FIELD_HEIGHT]`.

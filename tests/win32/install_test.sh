@@ -25,7 +25,7 @@ here=$(dirname "$0")
 start_wine_session
 pids=()
 work=$(mktemp -d)
-trap 'kill "${pids[@]}" 2>/dev/null || true; end_wine_session; rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null || true; remove_wine_prefix; rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dunmere'
