@@ -17,12 +17,17 @@
 
 namespace dunmere::testing {
 
-// A CI-sized default (a tenth of it under an emulator), or
-// DUNMERE_DIFFERENTIAL_CASES for a long run. A value that is no positive
-// count is a usage error: the test fails rather than run nothing.
+// A CI-sized default (a tenth of it under an emulator, a quarter of it in
+// the sanitizer build, where each case costs some fifteen times as much and
+// what is sought is a path that misbehaves, which the edge classes make the
+// cases reach, not a digit, which the full count checks in the other
+// builds), or DUNMERE_DIFFERENTIAL_CASES for a long run. A value that is no
+// positive count is a usage error: the test fails rather than run nothing.
 inline long CaseCount(long ciDefault) {
 #if defined(DUNMERE_EMULATED)
   ciDefault /= 10;
+#elif defined(DUNMERE_SANITIZED)
+  ciDefault /= 4;
 #endif
   const char* text = std::getenv("DUNMERE_DIFFERENTIAL_CASES");
   if (text == nullptr) return ciDefault;
