@@ -2,8 +2,8 @@
 # dunmere-convert against its peers on the same file of a million numbers
 # (integers, decimals, exponents, negatives), mm to mil: awk with printf
 # "%.15g" and GNU units in batch mode (`units -t`, a "have" and a "want"
-# line per number). Runs are interleaved, ours and each peer's in turn, and
-# the medians compared. Before timing, the peers' outputs are compared with
+# line per number). Runs are interleaved, ours and each peer's in turn, in
+# an order that turns each repetition, and the medians compared. Before timing, the peers' outputs are compared with
 # ours: both compute in Doubles, so they do other work, and the script says
 # how many of their texts match ours and how many agree within 1e-13.
 # EARLIER, another build of dunmere-convert (an earlier version), is a
@@ -67,11 +67,16 @@ milliseconds() {
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
-for _ in $(seq "$repetitions"); do
-  echo "ours $(milliseconds ours)"
-  echo "awk $(milliseconds with_awk)"
-  $units_available && echo "units $(milliseconds with_units)"
-  [[ -n $earlier ]] && echo "earlier $(milliseconds with_earlier)"
+# The order turns by one each repetition, so that no runner always follows
+# the same one (a run right after GNU units' seconds of work is faster).
+runners=(ours with_awk)
+$units_available && runners+=(with_units)
+[[ -n $earlier ]] && runners+=(with_earlier)
+for repetition in $(seq "$repetitions"); do
+  for i in "${!runners[@]}"; do
+    runner=${runners[(i + repetition) % ${#runners[@]}]}
+    echo "${runner#with_} $(milliseconds "$runner")"
+  done
 done >"$work/times"
 
 median() { awk -v name="$1" '$1 == name { print $2 }' "$work/times" | sort -n |
