@@ -92,14 +92,15 @@ install_missing() {
   fi
 }
 
-# build DIR [CMAKE OPTION...]
+# build DIR [CMAKE OPTION...]: configures and builds, then says how long it took.
 build() {
-  local dir=$1
+  local dir=$1 start=$SECONDS
   shift
   local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON "$@")
   [[ ${CI:-} == true ]] && options+=(-DDUNMERE_WERROR=ON)
   cmake -S . -B "$dir" "${options[@]}" >/dev/null
   cmake --build "$dir"
+  echo "== $dir built in $((SECONDS - start)) s"
 }
 
 jobs=$(nproc)
@@ -188,6 +189,7 @@ case "${1:-}" in
     ((${#stages[@]} > 0)) || stages=(asan fuzz no-int128 aarch64 s390x i686 windows web release)
     install_missing
     for stage in "${stages[@]}"; do
+      stage_start=$SECONDS
       case $stage in
         asan)
           echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -234,6 +236,7 @@ case "${1:-}" in
           exit 2
           ;;
       esac
+      echo "== Stage $stage took $((SECONDS - stage_start)) s ($SECONDS s so far)"
     done
     ;;
   package)
