@@ -45,7 +45,7 @@ constexpr std::string_view kUsage =
 #define DUNMERE_HELP_OPTION "  --help, /?              show this help\n"
 #define DUNMERE_ENDING                                                            \
   "Ctrl+C and Ctrl+Break end it at once; the answers to every line read before\n" \
-  "it waited are written by then, and no line is ever written in part.\n"
+  "it waited are written by then.\n"
 #define DUNMERE_CLOSED_PIPE "Writing into a pipe whose reader has gone is a write error too.\n"
 #else
 #define DUNMERE_USERS_SEPARATOR "user's (LC_ALL, LC_NUMERIC, LANG)"
