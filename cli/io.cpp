@@ -220,8 +220,9 @@ bool InputIsOutput(int in, int out) {
   const HANDLE input = HandleOf(in), output = HandleOf(out);
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   if (GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &a) ||
-      !GetFileInformationByHandle(output, &b) || a.dwVolumeSerialNumber != b.dwVolumeSerialNumber ||
-      a.nFileIndexHigh != b.nFileIndexHigh || a.nFileIndexLow != b.nFileIndexLow) {
+      !GetFileInformationByHandle(output, &b) ||
+      a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
+      a.nFileIndexLow != b.nFileIndexLow) {
     return false;
   }
   LARGE_INTEGER position{}, size{};
@@ -249,8 +250,7 @@ bool ReadWouldWait(int fd) {
 #endif
 
 bool InputIsOutput(int in, int out) {
-  struct stat input {
-  }, output{};
+  struct stat input {}, output {};
   if (fstat(in, &input) != 0 || fstat(out, &output) != 0 || !S_ISREG(input.st_mode) ||
       input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
     return false;

@@ -59,6 +59,7 @@ constexpr std::string_view kUsage =
   "other filters, unless SIGPIPE is ignored: then that is a write error too.\n"
 #endif
 
+// clang-format off: the help as it reads, a line of it a line here.
 constexpr std::string_view kHelp =
     "Converts lengths between millimetres and mils (100 mil = 2.54 mm) exactly as the\n"
     "Dunmere window shows them.\n"
@@ -72,10 +73,9 @@ constexpr std::string_view kHelp =
     "                  mark at its start is skipped\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          " DUNMERE_USERS_SEPARATOR
-    "; a single byte,\n"
-    "                          not a digit, space, control character, +, -, E or "
-    "e\n" DUNMERE_HELP_OPTION
+    "                          " DUNMERE_USERS_SEPARATOR "; a single byte,\n"
+    "                          not a digit, space, control character, +, -, E or e\n"
+    DUNMERE_HELP_OPTION
     "  --version               show the version\n"
     "  --                      every argument after it is a mode or a text\n"
     "\n"
@@ -84,7 +84,8 @@ constexpr std::string_view kHelp =
     "ending in LF. Lines read from standard input are answered as soon as the\n"
     "converter would wait for more input, so it can answer a person or a program\n"
     "line by line.\n"
-    "\n" DUNMERE_ENDING
+    "\n"
+    DUNMERE_ENDING
     "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
     "2 for a usage error, 3 when standard input could not be read or standard\n"
@@ -92,7 +93,9 @@ constexpr std::string_view kHelp =
     "written in part into a file is taken back), when both are the same file, or\n"
     "when standard input is UTF-16 or UTF-32 (it begins with that byte-order\n"
     "mark), which it refuses before converting anything. A file-size limit is a\n"
-    "write error, as a full disk is.\n" DUNMERE_CLOSED_PIPE;
+    "write error, as a full disk is.\n"
+    DUNMERE_CLOSED_PIPE;
+// clang-format on
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "dunmere-convert: %s (%.*s)\n", message.c_str(),
