@@ -150,6 +150,68 @@ TEST(Layout, AWindowFontWhoseZeroIsThirteenHighScalesNothing) {
   EXPECT_EQ(layout.Place(Control::Edit1), (Rect{32, 32, 121, 28}));
 }
 
+// Captions as a user's own text settings draw them: every character 9
+// pixels wide (letter spacing), lines 17 pixels high (line spacing).
+class SpacedScreen : public FakeScreen {
+ public:
+  SpacedScreen() : FakeScreen(96, 13) {}
+  Size CaptionSize(const Font&, std::string_view caption) const override {
+    return {9 * static_cast<int>(caption.size()), 17};
+  }
+};
+
+TEST(Layout, AButtonGrowsAboutItsCentreToHoldItsCaption) {
+  const Form1Layout layout = LayOut(SpacedScreen());
+  // "mm => mil" is 81 wide and keeps 2 pixels either side: 85, 10 more
+  // than the definition's 75, 5 of them to the left.
+  EXPECT_EQ(layout.Place(Control::Button1), (Rect{51, 136, 85, 25}));
+  EXPECT_EQ(layout.Place(Control::Button3), (Rect{259, 136, 85, 25}));
+  // "about" (45 + 4) and "ciao" fit as they stand, in height too (17 + 2).
+  EXPECT_EQ(layout.Place(Control::Button2), (Rect{120, 192, 75, 25}));
+  EXPECT_EQ(layout.Place(Control::Label4), (Rect{144, 32, 27, 17}));
+}
+
+// Stacked on a screen of 96 pixels per inch whose "0" is 14 pixels high in
+// the window font raised to 12 pixels, worked out by hand: every edge
+// × 14/13 as for a scaled window, own fonts through their point size (12 pt
+// × 14/13 gives 13 pt, −17 px; 10 pt gives 11 pt, −15 px). GroupBox2 then
+// moves into GroupBox1's column, its own controls with it, the gap below
+// GroupBox1 that "about" and "ciao" kept below both (207 − 191 = 16); those
+// two, 129 to 322, are centred under the column (17 to 208) below that.
+TEST(Layout, StackedTheConvertersStandInOneColumnWithNoTextUnderTwelvePixels) {
+  const FakeScreen screen(96, 14);
+  const Form1Layout layout = LayOut(screen, Arrangement::Stacked);
+  EXPECT_EQ(layout.arrangement, Arrangement::Stacked);
+  ASSERT_FALSE(screen.measured.empty());
+  EXPECT_EQ(screen.measured.front(), (Font{-12, false}));
+  EXPECT_EQ(layout.fonts, (std::array<Font, 3>{{{-12, false}, {-17, true}, {-15, false}}}));
+  // clang-format off
+  const std::map<Control, Rect> expected{
+      {Control::GroupBox1, {17, 9, 191, 182}},   {Control::Edit1, {34, 34, 131, 28}},
+      {Control::Edit2, {34, 86, 131, 28}},       {Control::Button1, {60, 146, 81, 27}},
+      {Control::Label1, {172, 43, 17, 14}},      {Control::Label2, {172, 95, 13, 14}},
+      {Control::GroupBox2, {17, 207, 191, 182}}, {Control::Edit3, {34, 232, 131, 28}},
+      {Control::Edit4, {34, 284, 131, 28}},      {Control::Button3, {60, 344, 81, 27}},
+      {Control::Label4, {172, 241, 13, 14}},     {Control::Label3, {172, 293, 17, 14}},
+      {Control::Button2, {16, 405, 81, 27}},     {Control::Button4, {128, 405, 81, 27}}};
+  // clang-format on
+  for (const ControlDefinition& control : kForm1Controls) {
+    EXPECT_EQ(layout.InWindow(control.id), expected.at(control.id)) << control.name;
+  }
+  EXPECT_EQ(layout.extent, (Size{209, 432}));
+  EXPECT_EQ(ClientArea(layout), (Size{225, 441}));
+  // A screen whose window font is larger already keeps it.
+  EXPECT_EQ(LayOut(FakeScreen(144, 20), Arrangement::Stacked).fonts[0], (Font{-17, false}));
+}
+
+TEST(Layout, StackedOnlyWhereTheWindowAsDefinedDoesNotFit) {
+  const FakeScreen screen(96, 13);
+  EXPECT_EQ(LayOutFor(screen, 417).arrangement, Arrangement::AsDefined);
+  EXPECT_EQ(LayOutFor(screen, 5000).places, LayOut(screen).places);
+  EXPECT_EQ(LayOutFor(screen, 416).arrangement, Arrangement::Stacked);
+  EXPECT_EQ(LayOutFor(screen, 100).arrangement, Arrangement::Stacked);
+}
+
 TEST(Layout, AControlThatTakesTheFocusIsScrolledIntoView) {
   struct Case {
     int position, page, start, end, shown;

@@ -98,6 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
   json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
+  json.Key("aboutVersion").String(kAboutVersion);
   json.Key("refusals").Raw("[");
   for (Refusal refusal : {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul}) {
     json.Item().String(RefusalMessage(refusal));

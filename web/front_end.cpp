@@ -35,7 +35,8 @@ DUNMERE_PAGE_CALL("closeWindow") void PageCloseWindow();
 DUNMERE_PAGE_CALL("showFailure") void PageShowFailure(const char* message, int size);
 DUNMERE_PAGE_CALL("logFailure") void PageLogFailure(const char* message, int size);
 DUNMERE_PAGE_CALL("textHeight") int PageTextHeight(int height, int bold);
-DUNMERE_PAGE_CALL("captionWidth") int PageCaptionWidth(int height, int bold, const char* caption, int size);
+DUNMERE_PAGE_CALL("captionWidth")
+int PageCaptionWidth(int height, int bold, const char* caption, int size);
 DUNMERE_PAGE_CALL("fieldHeight") int PageFieldHeight(int height, int bold);
 }
 
@@ -74,8 +75,9 @@ class PageMeasure : public ScreenMeasure {
   int PixelsPerInch() const override { return 96; }
   int TextHeight(const Font& font) const override { return PageTextHeight(font.height, font.bold); }
   Size CaptionSize(const Font& font, std::string_view caption) const override {
-    return {PageCaptionWidth(font.height, font.bold, caption.data(), static_cast<int>(caption.size())),
-            TextHeight(font)};
+    return {
+        PageCaptionWidth(font.height, font.bold, caption.data(), static_cast<int>(caption.size())),
+        TextHeight(font)};
   }
   int FieldHeight(const Font& font) const override {
     return PageFieldHeight(font.height, font.bold);
@@ -93,13 +95,16 @@ using namespace dunmere;
 
 extern "C" {
 
-// The layout on the page, measured by Module.page: each control's place
-// in the window's client area, the fonts by role, the scroll range, and
-// the client area that holds them with the margins of the definition.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_layout() {
-  const Form1Layout layout = LayOut(PageMeasure());
+// The layout on a page that leaves `room` CSS pixels across for the
+// window's client area, measured by Module.page: whether it is stacked,
+// each control's place in the client area, the fonts by role, the scroll
+// range, and the client area that holds them with the margins of the
+// definition.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_layout(int room) {
+  const Form1Layout layout = LayOutFor(PageMeasure(), room);
   Json json;
-  json.Raw("{").Key("places").Raw("[");
+  json.Raw("{").Key("stacked").Raw(layout.arrangement == Arrangement::Stacked ? "true" : "false");
+  json.Key("places").Raw("[");
   for (const ControlDefinition& control : kForm1Controls) {
     json.Item().Rect(layout.InWindow(control.id));
   }
@@ -149,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE void dunmere_insertion_begin(int length, int selected) {
 }
 EMSCRIPTEN_KEEPALIVE int dunmere_insertion_feed(int count) {
   return insertion.Feed(std::u16string_view(insertionBuffer, static_cast<std::size_t>(count))) ? 1
-                                                                                              : 0;
+                                                                                               : 0;
 }
 EMSCRIPTEN_KEEPALIVE int dunmere_insertion_result() {
   return insertion.Refused() == Refusal::None ? static_cast<int>(insertion.Inserted())

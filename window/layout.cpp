@@ -15,18 +15,106 @@ Rect Form1Layout::InWindow(Control control) const {
   return rect;
 }
 
-Form1Layout LayOut(const ScreenMeasure& screen) {
+namespace {
+
+// What a button keeps free around its caption, on each side: its frame.
+constexpr Size kButtonCaptionMargin{2, 1};
+
+void Move(Rect& rect, int dx, int dy) {
+  rect.left += dx;
+  rect.top += dy;
+}
+
+// A button at least as large as its caption and its margins, grown about
+// its centre.
+void HoldCaption(Rect& rect, Size caption) {
+  const int width = caption.width + 2 * kButtonCaptionMargin.width;
+  const int height = caption.height + 2 * kButtonCaptionMargin.height;
+  if (rect.width < width) {
+    rect.left -= (width - rect.width) / 2;
+    rect.width = width;
+  }
+  if (rect.height < height) {
+    rect.top -= (height - rect.height) / 2;
+    rect.height = height;
+  }
+}
+
+// The converters one above the other, each with the controls that belong
+// to it, in the column of the leftmost; below them the controls that belong
+// to none, centred under the column. Each keeps the gap that the window
+// keeps between the converters and those controls.
+void Stack(Form1Layout& layout) {
+  std::array<Control, kControlCount> groups{};
+  std::size_t groupCount = 0;
+  int groupsBottom = 0, looseTop = layout.extent.height, looseLeft = layout.extent.width,
+      looseRight = 0;
+  for (const ControlDefinition& control : kForm1Controls) {
+    const Rect& place = layout.Place(control.id);
+    if (control.parent) continue;
+    if (control.kind == ControlKind::GroupBox) {
+      groups[groupCount++] = control.id;
+      groupsBottom = std::max(groupsBottom, place.Bottom());
+    } else if (!GroupOf(control.id)) {
+      looseTop = std::min(looseTop, place.top);
+      looseLeft = std::min(looseLeft, place.left);
+      looseRight = std::max(looseRight, place.Right());
+    }
+  }
+  std::sort(groups.begin(), groups.begin() + groupCount, [&layout](Control a, Control b) {
+    return layout.Place(a).left < layout.Place(b).left;
+  });
+  const int gap = looseTop - groupsBottom;
+  const Rect column = layout.Place(groups[0]);
+  int bottom = column.Bottom();
+  for (std::size_t i = 1; i < groupCount; ++i) {
+    const Rect group = layout.Place(groups[i]);
+    const int dx = column.left - group.left, dy = bottom + gap - group.top;
+    for (const ControlDefinition& control : kForm1Controls) {
+      if (!control.parent && (control.id == groups[i] || GroupOf(control.id) == groups[i])) {
+        Move(layout.places[Index(control.id)], dx, dy);
+      }
+    }
+    bottom = group.Bottom() + dy;
+  }
+  const int dx = column.left + (column.width - (looseRight - looseLeft)) / 2 - looseLeft;
+  const int dy = bottom + gap - looseTop;
+  for (const ControlDefinition& control : kForm1Controls) {
+    if (!control.parent && control.kind != ControlKind::GroupBox && !GroupOf(control.id)) {
+      Move(layout.places[Index(control.id)], dx, dy);
+    }
+  }
+}
+
+Size Extent(const Form1Layout& layout) {
+  Size extent{0, 0};
+  for (const ControlDefinition& control : kForm1Controls) {
+    const Rect rect = layout.InWindow(control.id);
+    extent.width = std::max(extent.width, rect.Right());
+    extent.height = std::max(extent.height, rect.Bottom());
+  }
+  return extent;
+}
+
+}  // namespace
+
+Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement) {
   Form1Layout layout{};
+  layout.arrangement = arrangement;
   layout.pixelsPerInch = screen.PixelsPerInch();
+  const bool stacked = arrangement == Arrangement::Stacked;
+  const int least = stacked ? kLeastStackedTextPixels : 0;
   const FontDefinition& windowFont = kFonts[static_cast<std::size_t>(FontRole::Window)];
-  layout.fonts[0] = {WindowFontHeightFor(windowFont.height, layout.pixelsPerInch), windowFont.bold};
+  layout.fonts[0] = {
+      -std::max(-WindowFontHeightFor(windowFont.height, layout.pixelsPerInch), least),
+      windowFont.bold};
   layout.textHeight = screen.TextHeight(layout.fonts[0]);
   const bool scaled = layout.textHeight != kDesignedTextHeight;
   for (std::size_t role = 1; role < kFonts.size(); ++role) {
     const FontDefinition& own = kFonts[role];
-    layout.fonts[role] = {
-        scaled ? ScaleFontHeight(own.height, layout.pixelsPerInch, layout.textHeight) : own.height,
-        own.bold};
+    const int height =
+        scaled ? ScaleFontHeight(own.height, layout.pixelsPerInch, layout.textHeight) : own.height;
+    layout.fonts[role] = {-std::max(-height, least), own.bold};
   }
 
   for (const ControlDefinition& control : kForm1Controls) {
@@ -38,13 +126,21 @@ Form1Layout LayOut(const ScreenMeasure& screen) {
       rect.width = caption.width;
       rect.height = caption.height;
     }
+    if (control.kind == ControlKind::Button)
+      HoldCaption(rect, screen.CaptionSize(font, control.text));
     if (control.kind == ControlKind::Edit && scaled) rect.height = screen.FieldHeight(font);
   }
-  for (const ControlDefinition& control : kForm1Controls) {
-    const Rect rect = layout.InWindow(control.id);
-    layout.extent.width = std::max(layout.extent.width, rect.Right());
-    layout.extent.height = std::max(layout.extent.height, rect.Bottom());
+  layout.extent = Extent(layout);
+  if (stacked) {
+    Stack(layout);
+    layout.extent = Extent(layout);
   }
+  return layout;
+}
+
+Form1Layout LayOutFor(const ScreenMeasure& screen, int room) {
+  Form1Layout layout = LayOut(screen);
+  if (ClientArea(layout).width > room) layout = LayOut(screen, Arrangement::Stacked);
   return layout;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "form1_definition.h"
@@ -35,7 +36,16 @@ class ScreenMeasure {
   virtual int FieldHeight(const Font& font) const = 0;
 };
 
+// How the controls stand: as the definition places them, or for a screen
+// narrower than that, one converter above the other in a column with
+// "about" and "ciao" below them, and no text smaller than
+// kLeastStackedTextPixels, so that a phone shows the window legible at
+// full size instead of shrinking it.
+enum class Arrangement : std::uint8_t { AsDefined, Stacked };
+inline constexpr int kLeastStackedTextPixels = 12;
+
 struct Form1Layout {
+  Arrangement arrangement;
   int pixelsPerInch;
   int textHeight;             // of "0" in the window font: the scale is textHeight / 13
   std::array<Font, 3> fonts;  // by FontRole
@@ -51,11 +61,18 @@ struct Form1Layout {
 };
 
 // The scaling rule: with the screen at 96 pixels per inch the window font
-// is that of the definition, else its height follows the resolution. When
-// "0" is then not 13 pixels high in it, every control is scaled by its
-// height H / 13, and the fonts of their own by their point size; a field's
-// height follows its font. A label's size follows its caption throughout.
-Form1Layout LayOut(const ScreenMeasure& screen);
+// is that of the definition, else its height follows the resolution (and
+// stacked, it is at least kLeastStackedTextPixels high). When "0" is then
+// not 13 pixels high in it, every control is scaled by its height H / 13,
+// and the fonts of their own by their point size; a field's height follows
+// its font. A label's size follows its caption throughout, and a button
+// grows about its centre where its caption would not fit in it (a user's
+// own letter spacing or least font size can make it so).
+Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement = Arrangement::AsDefined);
+
+// The window for a screen that leaves `room` pixels across for its client
+// area: as defined where that holds it, stacked where it does not.
+Form1Layout LayOutFor(const ScreenMeasure& screen, int room);
 
 // The client area that holds the laid-out controls as the definition
 // places them: the scroll range, and right of it and below it the margins

@@ -5,6 +5,7 @@
 "use strict";
 
 (() => {
+  document.getElementById("stalled").remove();
   // The window description, read from its own module when the site is
   // made (web/description.cpp) and written in here.
   const description = @DESCRIPTION@;
@@ -17,6 +18,7 @@
 
   const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
   const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
+  const cssFontOfSize = (size, bold) => `${bold ? "bold " : ""}${size}px ${faces()}`;
 
   // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
   const decoder = new TextDecoder(), encoder = new TextEncoder();
@@ -25,7 +27,24 @@
     decoder.decode(bytes().subarray(address, size === undefined ? bytes().indexOf(0, address) : address + size));
   const jsonAt = (address) => JSON.parse(textAt(address));
 
-  const fieldHeights = {};
+  // A font as the page draws it, read off a probe in the window once a
+  // font: its size after the least font size that the browser or its user
+  // sets, and the letter and word spacing of the user's own style.
+  const probe = document.createElement("span");
+  probe.className = "probe";
+  probe.setAttribute("aria-hidden", "true");
+  let inForce = {}, fieldHeights = {};
+  function fontInForce(height, bold) {
+    const font = cssFont(height, bold);
+    if (!(font in inForce)) {
+      probe.style.font = font;
+      const style = getComputedStyle(probe);
+      const spacing = (value) => parseFloat(value) || 0; // "normal" is none
+      inForce[font] = { size: parseFloat(style.fontSize), letter: spacing(style.letterSpacing),
+                        word: spacing(style.wordSpacing) };
+    }
+    return inForce[font];
+  }
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
@@ -33,13 +52,15 @@
       // that the browser's own rounding drops out (one engine rounds each to
       // the nearest pixel, another up), then each rounded at this size, as
       // desktop font systems do: the same height in every engine.
-      canvas.font = cssFont(100 * height, bold);
+      canvas.font = cssFontOfSize(100 * fontInForce(height, bold).size, bold);
       const metrics = canvas.measureText("0");
       return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
     },
     captionWidth(height, bold, address, size) {
-      canvas.font = cssFont(height, bold);
-      return Math.ceil(canvas.measureText(textAt(address, size)).width);
+      const font = fontInForce(height, bold), caption = textAt(address, size);
+      canvas.font = cssFontOfSize(font.size, bold);
+      const spaces = caption.split(" ").length - 1;
+      return Math.ceil(canvas.measureText(caption).width + font.letter * [...caption].length + font.word * spaces);
     },
     fieldHeight(height, bold) {
       // Measured once a font: each measure lays the page out.
@@ -100,6 +121,15 @@
     box.querySelector("#box-caption").textContent = caption;
     const line = box.querySelector("#box-text");
     line.textContent = text;
+    // The about text's version stays on one line with its "v".
+    const version = description.aboutVersion;
+    if (text.endsWith(version)) {
+      const unbroken = document.createElement("span");
+      unbroken.className = "unbroken";
+      unbroken.textContent = version;
+      line.textContent = text.slice(0, -version.length);
+      line.append(unbroken);
+    }
     box.querySelector(".icon").dataset.kind = kind;
     const returnTo = document.activeElement;
     // One line, unless that is wider than the box's rule lets it be on this
@@ -355,8 +385,18 @@
     input.addEventListener("blur", hideTip);
   }
 
-  function layOut() {
-    const layout = jsonAt(engine.dunmere_layout());
+  // The room across the page for the window's client area: the page's
+  // width less the body's margins and the window's frame.
+  function roomAcross() {
+    const body = getComputedStyle(document.body), frame = getComputedStyle(form);
+    const sum = (...values) => values.reduce((total, value) => total + parseFloat(value), 0);
+    return document.documentElement.clientWidth - sum(body.marginLeft, body.marginRight,
+                                                      frame.borderLeftWidth, frame.borderRightWidth);
+  }
+
+  function layOut(room) {
+    const layout = jsonAt(engine.dunmere_layout(Math.floor(room)));
+    form.dataset.arrangement = layout.stacked ? "stacked" : "defined";
     const [width, height] = layout.client;
     form.style.width = `${width}px`;
     form.style.height = `${height}px`;
@@ -370,18 +410,34 @@
       Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
       if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
     });
-    fitToScreen.observe(document.documentElement);
   }
 
-  // On a screen narrower than the window, the window is scaled to fit:
-  // whenever the page's width changes, once laid out (never forcing a
-  // layout of its own), before it is painted.
-  const fitToScreen = new ResizeObserver(() => {
+  // Laid out again whenever the page's width changes (on a screen narrower
+  // than the window it is stacked, and where even that is too wide, scaled
+  // to fit), or the text settings in force do (a user's style or least font
+  // size, which change the size of a caption that the page never changes
+  // itself): once the browser has laid the page out, before it is painted.
+  const settings = document.createElement("span");
+  settings.className = "probe";
+  settings.setAttribute("aria-hidden", "true");
+  settings.textContent = "mm => mil";
+  let laidOutFor = "";
+  function fitToScreen() {
+    const room = roomAcross();
+    const seen = `${settings.offsetWidth} ${settings.offsetHeight}`;
+    if (!laidOutFor.endsWith(`/${seen}`)) {
+      inForce = {};
+      fieldHeights = {};
+    }
+    if (laidOutFor !== `${room}/${seen}`) {
+      laidOutFor = `${room}/${seen}`;
+      layOut(room);
+    }
     const width = parseFloat(form.style.width), height = parseFloat(form.style.height);
-    const scale = Math.min(1, (document.documentElement.clientWidth - 16) / width);
+    const scale = Math.min(1, room / width);
     form.style.transform = scale < 1 ? `scale(${scale})` : "";
     form.style.marginBottom = `${(scale - 1) * height}px`;
-  });
+  }
 
   // The colours of each role, from the desktop's colours as the browser gives them.
   function paintColours() {
@@ -443,7 +499,13 @@
   engine.dunmere_load_separator();
   addEventListener("languagechange", () => engine.dunmere_load_separator());
   build();
-  layOut();
+  // In a font smaller than any least size a user sets.
+  settings.style.font = cssFont(-9, false);
+  form.append(probe, settings);
+  fitToScreen();
+  const observer = new ResizeObserver(fitToScreen);
+  observer.observe(document.documentElement);
+  observer.observe(settings);
   paintColours();
   matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
   // At the start the first focus has its text selected, so that typing replaces it.
