@@ -7,6 +7,7 @@ is a smaller drawing padded or another size's drawing magnified.
 
     tests/icon_test.py TOOL ART.xpm...
 """
+import math
 import os
 import struct
 import subprocess
@@ -69,6 +70,35 @@ def classic_pixels(data):
     return rows
 
 
+def web_icon_failures(tool, paths):
+    """The page's icons are opaque: the icon on its plate, and the maskable
+    one with its whole drawing inside the circle of 40 % of its size that a
+    launcher's mask keeps, as large as that allows."""
+    failures = []
+    plate = rgba(icon.PLATE)
+    with tempfile.TemporaryDirectory() as folder:
+        def made(kind, size):
+            out = os.path.join(folder, f"{kind}-{size}.png")
+            subprocess.run([sys.executable, tool, kind, out, str(size), *paths], check=True)
+            return png_pixels(open(out, "rb").read())
+        for size in (16, 180, 512):
+            bare = made("png", size)
+            if made("plate", size) != [[plate if p[3] == 0 else p for p in row] for row in bare]:
+                failures.append(f"the {size}-pixel icon on its plate is not the icon with its clear pixels filled")
+        for size in (192, 512):
+            pixels = made("maskable", size)
+            if any(p[3] != 255 for row in pixels for p in row):
+                failures.append(f"the maskable {size}-pixel icon is not opaque")
+            drawn = [(x, y) for y, row in enumerate(pixels) for x, p in enumerate(row) if p != plate]
+            outside = [(x, y) for x, y in drawn if math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > 0.4 * size]
+            if outside:
+                failures.append(f"the maskable {size}-pixel icon draws outside the safe circle at {outside[0]}")
+            width = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
+            if width * 2 ** 0.5 < 0.8 * size - 2 * 32 * 2 ** 0.5:
+                failures.append(f"the maskable {size}-pixel icon's drawing is {width} pixels wide: it could be larger")
+    return failures
+
+
 def main():
     tool, paths = sys.argv[1], sys.argv[2:]
     arts = {}
@@ -110,6 +140,7 @@ def main():
         blocks = sum(1 for y in range(1, size) if inked[y] and not inked[y - 1])
         if blocks != 3:
             failures.append(f"the {size} art has {blocks} blocks of lettering, not 3 (mm, <=>, mil)")
+    failures += web_icon_failures(tool, paths)
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
     print(f"{len(sizes)} images, {len(arts)} arts, {len(failures)} failed")

@@ -10,7 +10,15 @@ pixels), without a toolkit:
         and Explorer at every resolution, each from the art of its size
         (64 and 256: the 32 x 32 art, each pixel a square)
     icon.py png OUT.png SIZE ART.xpm...
-        a PNG of SIZE x SIZE pixels, for an icon theme or a web page
+        a PNG of SIZE x SIZE pixels, for an icon theme
+    icon.py plate OUT.png SIZE ART.xpm...
+        the same on an opaque plate of the window's face colour, for a web
+        page, a home screen or an installed app: it shows on any background
+    icon.py maskable OUT.png SIZE ART.xpm...
+        the plate filling the square and the 32 x 32 art, each pixel a
+        square, inside the circle of 40 % of SIZE about the centre, which
+        every launcher's mask keeps (a home screen's circle, squircle or
+        rounded square)
 
 A size without an art of its own repeats each pixel of the 32 x 32 art as
 a square, as large as fits, centred with a transparent margin where 32 does
@@ -20,6 +28,9 @@ import re
 import struct
 import sys
 import zlib
+
+# The window's face colour: the plate of the icons that must be opaque.
+PLATE = 0xF0F0F0
 
 # The 16 standard colours, in their palette order.
 PALETTE = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -81,6 +92,25 @@ def sized(arts, size):
     return rows
 
 
+def on_plate(pixels):
+    return [[PLATE if p is None else p for p in row] for row in pixels]
+
+
+def maskable(arts, size):
+    art = arts[32]
+    # The largest whole magnification whose square stays inside the safe
+    # circle: half its diagonal at most 40 % of the size.
+    factor = 1
+    while 2 * ((factor + 1) * len(art)) ** 2 <= (0.8 * size) ** 2:
+        factor += 1
+    image = scaled(art, factor)
+    margin = (size - len(image)) // 2
+    rows = [[PLATE] * size for _ in range(size)]
+    for y, row in enumerate(image):
+        rows[margin + y][margin:margin + len(row)] = on_plate([row])[0]
+    return rows
+
+
 ICO_SIZES = (16, 20, 24, 32, 48, 64, 256)
 
 
@@ -98,14 +128,14 @@ def ico(arts):
 
 
 def main():
-    usage = "usage: icon.py ico OUT.ico ART.xpm... | icon.py png OUT.png SIZE ART.xpm..."
-    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "png"):
+    usage = "usage: icon.py ico OUT.ico ART.xpm... | icon.py png|plate|maskable OUT.png SIZE ART.xpm..."
+    if len(sys.argv) < 4 or sys.argv[1] not in ("ico", "png", "plate", "maskable"):
         sys.exit(usage)
     kind, out = sys.argv[1], sys.argv[2]
-    if kind == "png" and (len(sys.argv) < 5 or not sys.argv[3].isdigit()):
+    if kind != "ico" and (len(sys.argv) < 5 or not sys.argv[3].isdigit()):
         sys.exit(usage)
     arts = {}
-    for path in sys.argv[4 if kind == "png" else 3:]:
+    for path in sys.argv[3 if kind == "ico" else 4:]:
         art = read_xpm(path)
         if any(len(row) != len(art) for row in art):
             sys.exit(f"icon.py: {path} is not square")
@@ -118,7 +148,10 @@ def main():
         size = int(sys.argv[3])
         if size < min(arts):
             sys.exit(f"icon.py: no image smaller than {min(arts)} pixels, not {size}")
-        data = png(sized(arts, size))
+        if kind == "maskable":
+            data = png(maskable(arts, size))
+        else:
+            data = png(on_plate(sized(arts, size)) if kind == "plate" else sized(arts, size))
     with open(out, "wb") as written:
         written.write(data)
 

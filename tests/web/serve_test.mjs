@@ -92,6 +92,7 @@ test("the site's files, by GET and HEAD, with the site's headers", async () => {
     assert.match(answer.body, /<main id="form"/, path);
     assert.match(answer.headers["content-security-policy"], /frame-ancestors 'none'/, path);
     assert.equal(answer.headers["x-content-type-options"], "nosniff", path);
+    assert.equal(answer.headers["cross-origin-opener-policy"], "same-origin", path);
   }
   const head = await ask("HEAD", "/");
   assert.equal(head.status, 200);

@@ -214,10 +214,13 @@
     showTip(input, description.refusals[-inserted]);
     return true;
   }
-  function insertByRule(input, text) {
-    const inserted = decideInsertion(input, text);
+  // Puts the part of a text that the rule takes in place of the selection
+  // as an edit of the user's, which Ctrl+Z undoes.
+  function insertByRule(input, text, inserted = decideInsertion(input, text)) {
     if (refused(input, inserted) || inserted === 0) return; // nothing to insert: the field stays as it was
-    input.setRangeText(text.slice(0, inserted), input.selectionStart, input.selectionEnd, "end");
+    const part = text.slice(0, inserted);
+    if (document.execCommand("insertText", false, part)) return;
+    input.setRangeText(part, input.selectionStart, input.selectionEnd, "end");
     input.dispatchEvent(new Event("input", { bubbles: true }));
   }
 
@@ -354,8 +357,14 @@
 
   function wireField(input) {
     input.addEventListener("paste", (event) => {
+      // A text the field takes whole is pasted by the browser, as any
+      // paste; one that it takes without its line breaks at the end, or
+      // refuses, the rule inserts or refuses.
+      const text = event.clipboardData.getData("text/plain");
+      const inserted = decideInsertion(input, text);
+      if (inserted === text.length) return;
       event.preventDefault();
-      insertByRule(input, event.clipboardData.getData("text/plain"));
+      insertByRule(input, text, inserted);
     });
     input.addEventListener("drop", (event) => {
       event.preventDefault();
