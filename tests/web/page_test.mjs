@@ -187,6 +187,22 @@ describe("the window in the page", () => {
     await context.close();
   });
 
+  test("whatever the arrow keys put the focus on shows it, a group box too", async () => {
+    const { context, page } = await openPage();
+    const path = listed("arrows");
+    await page.focus(field("Button1"));
+    for (let i = 0, at = path.indexOf("Button1"); i < path.length && !path[at].startsWith("Edit"); ++i) {
+      const outline = await page.evaluate(() => {
+        const style = getComputedStyle(document.activeElement);
+        return style.outlineStyle === "none" ? 0 : parseFloat(style.outlineWidth);
+      });
+      assert.ok(outline >= 1, `${path[at]} holds the focus unseen`);
+      await page.keyboard.press("ArrowDown");
+      at = (at + 1) % path.length;
+    }
+    await context.close();
+  });
+
   test("the about box: modal, closed by OK, Enter, Escape and its close box", async () => {
     const { context, page } = await openPage();
     for (const close of ["Enter", "Escape", "click OK", "click close"]) {
@@ -255,6 +271,26 @@ describe("the window in the page", () => {
         assert.equal(await page.isVisible("#tip"), tip !== null, name);
       }
     }
+    // A paste is an edit like typing: Ctrl+Z takes it back, then the typing
+    // before it. The browser pastes what the field takes whole.
+    for (const [text, pasted] of [["5", "315"], ["25.4\r\n", "3125.4"]]) {
+      await typeInto(page, "Edit1", "31");
+      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await page.keyboard.press("Control+V");
+      assert.equal(await page.inputValue(field("Edit1")), pasted, JSON.stringify(text));
+      await page.keyboard.press("Control+Z");
+      assert.equal(await page.inputValue(field("Edit1")), "31", `${JSON.stringify(text)} undone`);
+      await page.keyboard.press("Control+Z");
+      assert.notEqual(await page.inputValue(field("Edit1")), "31", `the typing before ${JSON.stringify(text)} undone`);
+    }
+    const prevented = (text) => page.$eval(field("Edit1"), (input, t) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", t);
+      const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+      input.dispatchEvent(event);
+      return event.defaultPrevented;
+    }, text);
+    assert.deepEqual([await prevented(""), await prevented("25.4"), await prevented("25.4\n5")], [false, false, true]);
     // What went in is what the engine reads: a tab makes no number.
     await paste("2\t5");
     await page.click(field("Button1"));
@@ -311,36 +347,66 @@ describe("the window in the page", () => {
     await context.close();
   });
 
-  test("on a phone's 360-pixel screen: the whole window without sideways scrolling, worked by touch", async () => {
-    const { context, page } = await openPage({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
-    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "scrolls sideways");
-    const box = await page.locator(field("Button4")).boundingBox();
-    assert.ok(box.x + box.width <= 360, "ciao is off the screen");
-    // Every target at least 24 × 24 CSS pixels, or spaced so that a circle
-    // 24 pixels across on its centre meets no other target nor the circle
-    // of another small one.
-    const targets = await page.$$eval("#form input, #form button", (elements) => elements.map((element) => {
-      const r = element.getBoundingClientRect();
-      return { name: element.dataset.name, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-    }));
-    const small = (t) => t.right - t.left < 24 || t.bottom - t.top < 24;
-    const centre = (t) => [(t.left + t.right) / 2, (t.top + t.bottom) / 2];
-    const circleMeetsRect = ([x, y], r) => Math.hypot(x - Math.max(r.left, Math.min(x, r.right)),
-                                                     y - Math.max(r.top, Math.min(y, r.bottom))) < 12;
-    for (const t of targets.filter(small)) {
-      for (const other of targets.filter((o) => o !== t)) {
-        assert.ok(!circleMeetsRect(centre(t), other), `${t.name} is small and near ${other.name}`);
-        if (small(other)) {
-          const [x, y] = centre(t), [u, v] = centre(other);
-          assert.ok(Math.hypot(x - u, y - v) >= 24, `${t.name}'s and ${other.name}'s circles meet`);
+  test("on a phone's screen of 320 or 360 pixels: the converters one above the other, legible, worked by touch", async () => {
+    for (const width of [320, 360]) {
+      const { context, page } = await openPage({ viewport: { width, height: 640 }, isMobile: true, hasTouch: true });
+      assert.equal(await page.getAttribute("#form", "data-arrangement"), "stacked", width);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), `${width}: scrolls sideways`);
+      const seen = await page.$$eval("#form [data-name]", (elements) => elements.map((element) => {
+        const r = element.getBoundingClientRect();
+        // The font as drawn: its size times the window's scale, if any.
+        const scale = r.width / element.offsetWidth;
+        return { name: element.dataset.name, tag: element.tagName, left: r.left, top: r.top, right: r.right,
+                 bottom: r.bottom, text: parseFloat(getComputedStyle(element).fontSize) * scale };
+      }));
+      const at = Object.fromEntries(seen.map((control) => [control.name, control]));
+      for (const control of seen) {
+        assert.ok(control.text >= 12, `${width}: ${control.name}'s text is ${control.text} pixels`);
+        assert.ok(control.right <= width, `${width}: ${control.name} is off the screen`);
+        if (control.tag === "INPUT" || control.tag === "BUTTON") {
+          assert.ok(control.right - control.left >= 24 && control.bottom - control.top >= 24,
+                    `${width}: ${control.name} is smaller than 24 x 24`);
         }
       }
+      assert.ok(at.GroupBox2.top >= at.GroupBox1.bottom, `${width}: the converters side by side`);
+      assert.equal(at.GroupBox2.left, at.GroupBox1.left, `${width}: the converters in one column`);
+      for (const name of ["Edit3", "Edit4", "Button3"]) {
+        assert.ok(at[name].top > at.GroupBox2.top && at[name].bottom < at.GroupBox2.bottom, `${width}: ${name} left its converter`);
+      }
+      for (const name of ["Button2", "Button4"]) assert.ok(at[name].top >= at.GroupBox2.bottom, `${width}: ${name}`);
+      await page.tap(field("Edit1"));
+      await page.keyboard.press("Control+A");
+      await page.keyboard.type("2.54");
+      await page.tap(field("Button1"));
+      assert.equal(await page.inputValue(field("Edit2")), "100");
+      // Turned sideways, the window is as defined again.
+      await page.setViewportSize({ width: 640, height: 360 });
+      await page.waitForFunction(() => document.getElementById("form").dataset.arrangement === "defined");
+      assert.equal(await page.inputValue(field("Edit2")), "100");
+      await context.close();
     }
-    await page.tap(field("Edit1"));
-    await page.keyboard.press("Control+A");
-    await page.keyboard.type("2.54");
-    await page.tap(field("Button1"));
-    assert.equal(await page.inputValue(field("Edit2")), "100");
+  });
+
+  test("a user's own text spacing: every caption on one line inside its control, laid out anew as it comes", async () => {
+    // The text-spacing styles of WCAG's success criterion 1.4.12, put in
+    // once the page has started, as a bookmarklet or an extension does.
+    const { context, page } = await openPage({ bypassCSP: true });
+    const captions = () => page.$$eval("#form button, #form span[data-name]", (elements) => elements.map((element) => {
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
+      return { name: element.dataset.name, lines: new Set(lines.map((line) => Math.round(line.top))).size,
+               inside: lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5) };
+    }));
+    const before = await page.locator(field("Button1")).boundingBox();
+    await page.addStyleTag({ content: `* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+      word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }` });
+    await page.waitForFunction((width) => document.querySelector('[data-name="Button1"]').getBoundingClientRect().width > width,
+                               before.width);
+    for (const caption of await captions()) {
+      assert.equal(caption.lines, 1, `${caption.name} wraps`);
+      assert.ok(caption.inside, `${caption.name}'s caption spills out of it`);
+    }
     await context.close();
   });
 
@@ -499,6 +565,18 @@ describe("the window in the page", () => {
         await context.close();
       }
     }
+    // On a screen 640 pixels wide the text wraps, its version kept whole.
+    const { context, page } = await openPage({ viewport: { width: 640, height: 480 }, screen: { width: 640, height: 480 } });
+    await page.click(field("Button2"));
+    const lines = (selector) => page.$eval(selector, (element) => {
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+    });
+    assert.ok(await lines("#box-text") > 1, "the text on one line");
+    assert.match(await page.innerText("#box-text .unbroken"), /^v 0\.1\.$/);
+    assert.equal(await lines("#box-text .unbroken"), 1, "v 0.1. broken");
+    await context.close();
   });
 
   test("a page whose module cannot be compiled says so", async () => {
@@ -519,14 +597,44 @@ describe("the window in the page", () => {
     }
   });
 
+  test("a page whose script does not run says so, with scripting off or the script blocked", async () => {
+    const versions = await serveVersions(site);
+    // A host that rewrites the page's inline script: its policy's hash no
+    // longer matches, and the browser refuses to run it.
+    versions.edit("index.html", /<script>(?![\s\S]*<script>)[\s\S]*<\/script>/, "<script>void 0</script>");
+    try {
+      for (const javaScriptEnabled of [false, true]) {
+        // Not watched: the refused script is logged, as it should be.
+        const context = await browser.newContext({ javaScriptEnabled });
+        context.setDefaultTimeout(patience);
+        const page = await context.newPage();
+        await page.goto(versions.address);
+        await page.waitForSelector("#stalled", { state: "visible" });
+        assert.match(await page.innerText("#stalled"), /could not start: its script did not run/);
+        await context.close();
+      }
+    } finally {
+      versions.close();
+    }
+    // Where the script runs, the message is gone before anything shows.
+    const { context, page } = await openPage();
+    assert.equal(await page.$("#stalled"), null);
+    await context.close();
+  });
+
   test("passes the accessibility check", async () => {
     const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
     // The check's script is put into the page from outside its own files,
     // which its Content-Security-Policy forbids, so this context sets it aside.
     const { context, page } = await openPage({ bypassCSP: true });
     await page.addScriptTag({ content: axe });
-    for (const state of ["window", "about box"]) {
+    for (const state of ["window", "about box", "closed"]) {
       if (state === "about box") await page.click(field("Button2"));
+      if (state === "closed") {
+        await page.keyboard.press("Escape");
+        await page.click(field("Button4"));
+        await page.waitForSelector("#ended:not([hidden])");
+      }
       const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
       const violations = results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
       assert.deepEqual(violations, [], state);

@@ -219,6 +219,9 @@
   function insertByRule(input, text, inserted = decideInsertion(input, text)) {
     if (refused(input, inserted) || inserted === 0) return; // nothing to insert: the field stays as it was
     const part = text.slice(0, inserted);
+    // Set anew, the selection ends the typing before, so that the text is
+    // an edit of its own and not more of that typing.
+    input.setSelectionRange(input.selectionStart, input.selectionEnd, input.selectionDirection);
     if (document.execCommand("insertText", false, part)) return;
     input.setRangeText(part, input.selectionStart, input.selectionEnd, "end");
     input.dispatchEvent(new Event("input", { bubbles: true }));
