@@ -6,6 +6,7 @@
 // module as its imports ("page").
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -35,8 +36,8 @@ DUNMERE_PAGE_CALL("closeWindow") void PageCloseWindow();
 DUNMERE_PAGE_CALL("showFailure") void PageShowFailure(const char* message, int size);
 DUNMERE_PAGE_CALL("logFailure") void PageLogFailure(const char* message, int size);
 DUNMERE_PAGE_CALL("textHeight") int PageTextHeight(int height, int bold);
-DUNMERE_PAGE_CALL("captionWidth")
-int PageCaptionWidth(int height, int bold, const char* caption, int size);
+DUNMERE_PAGE_CALL("captionSize")
+int PageCaptionSize(int height, int bold, const char* caption, int size, int* captionHeight);
 DUNMERE_PAGE_CALL("fieldHeight") int PageFieldHeight(int height, int bold);
 }
 
@@ -74,10 +75,12 @@ class PageMeasure : public ScreenMeasure {
   // per inch, and the browser's zoom scales it whole.
   int PixelsPerInch() const override { return 96; }
   int TextHeight(const Font& font) const override { return PageTextHeight(font.height, font.bold); }
+  // As drawn: as high as "0" in the font, or its line where that is higher.
   Size CaptionSize(const Font& font, std::string_view caption) const override {
-    return {
-        PageCaptionWidth(font.height, font.bold, caption.data(), static_cast<int>(caption.size())),
-        TextHeight(font)};
+    int height = 0;
+    const int width = PageCaptionSize(font.height, font.bold, caption.data(),
+                                      static_cast<int>(caption.size()), &height);
+    return {width, std::max(TextHeight(font), height)};
   }
   int FieldHeight(const Font& font) const override {
     return PageFieldHeight(font.height, font.bold);

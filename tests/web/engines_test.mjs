@@ -229,14 +229,80 @@ describe(`the window in ${engine}`, () => {
       }, text, field("Edit1"));
       return seen();
     };
+    // Undo: Ctrl+Z; MiniBrowser binds no key to it, so there the editor's
+    // own command, which Safari's Cmd+Z runs.
+    const undo = () => (engine === "webkit" ? browser.evaluate(() => document.execCommand("undo"))
+                                            : browser.press("z", "Control"));
+    // A text the field takes whole, pasted by the browser itself.
+    await typeInto("Edit1", "3");
+    assert.equal((await paste("25.4"))[0], "25.4");
+    await undo();
+    assert.equal(await valueOf("Edit1"), "3", "the browser's paste undone");
     for (const [how, insert] of [["paste", paste], ["drop", drop]]) {
       await typeInto("Edit1", "3");
       const [taken] = await insert("25.4\r\n");
       assert.equal(taken, how === "paste" ? "25.4" : "325.4", how);
+      // An edit like any other: Ctrl+Z takes it back.
+      await undo();
+      assert.equal(await valueOf("Edit1"), "3", `${how} undone`);
       await typeInto("Edit1", "3");
       const [kept, tip] = await insert("25.4\n5");
       assert.match(tip, /holds one line/, how);
       assert.equal(kept, "3", how);
+    }
+  });
+
+  test("a user's own text spacing: every caption on one line inside its control", async () => {
+    await open();
+    // The text-spacing styles of WCAG's success criterion 1.4.12, added to
+    // the page's style sheet as an extension does (a policy that allows
+    // the page's own style only still lets a sheet be changed).
+    const width = await browser.evaluate(() => {
+      document.styleSheets[0].insertRule(`* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+        word-spacing: 0.16em !important; }`, document.styleSheets[0].cssRules.length);
+      return document.querySelector('[data-name="Button1"]').getBoundingClientRect().width;
+    });
+    await until("the window laid out anew", () => browser.evaluate(
+      (before) => document.querySelector('[data-name="Button1"]').getBoundingClientRect().width > before, width));
+    const captions = await browser.evaluate(() => [...document.querySelectorAll("#form button, #form span[data-name]")]
+      .map((element) => {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
+        return [element.dataset.name, new Set(lines.map((line) => Math.round(line.top))).size,
+                lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5)];
+      }));
+    for (const [name, lines, inside] of captions) {
+      assert.equal(lines, 1, `${name} wraps`);
+      assert.ok(inside, `${name}'s caption spills out of it`);
+    }
+  });
+
+  test("a least font size of 16 (Firefox's setting): every caption inside its control", { skip: engine !== "firefox" }, async () => {
+    const own = await puppeteer.launch({
+      browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: false, timeout: patience,
+      extraPrefsFirefox: { "font.minimum-size.x-western": 16 },
+    });
+    try {
+      const page = await own.newPage();
+      page.setDefaultTimeout(patience);
+      await page.goto(origin);
+      await page.waitForSelector("#form[data-ready]");
+      const captions = await page.evaluate(() => [...document.querySelectorAll("#form button, #form span[data-name]")]
+        .map((element) => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
+          return [element.dataset.name, new Set(lines.map((line) => Math.round(line.top))).size,
+                  lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5 &&
+                                        line.bottom <= box.bottom + 0.5)];
+        }));
+      for (const [name, lines, inside] of captions) {
+        assert.equal(lines, 1, `${name} wraps`);
+        assert.ok(inside, `${name}'s caption spills out of it`);
+      }
+    } finally {
+      await own.close();
     }
   });
 });

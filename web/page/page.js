@@ -18,7 +18,6 @@
 
   const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
   const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
-  const cssFontOfSize = (size, bold) => `${bold ? "bold " : ""}${size}px ${faces()}`;
 
   // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
   const decoder = new TextDecoder(), encoder = new TextEncoder();
@@ -27,24 +26,13 @@
     decoder.decode(bytes().subarray(address, size === undefined ? bytes().indexOf(0, address) : address + size));
   const jsonAt = (address) => JSON.parse(textAt(address));
 
-  // A font as the page draws it, read off a probe in the window once a
-  // font: its size after the least font size that the browser or its user
-  // sets, and the letter and word spacing of the user's own style.
+  // A caption as the page draws it, measured on a probe in the window: in
+  // the font and the spacing in force, which a user's own style or least
+  // font size can make larger than the font asked for.
   const probe = document.createElement("span");
   probe.className = "probe";
   probe.setAttribute("aria-hidden", "true");
-  let inForce = {}, fieldHeights = {};
-  function fontInForce(height, bold) {
-    const font = cssFont(height, bold);
-    if (!(font in inForce)) {
-      probe.style.font = font;
-      const style = getComputedStyle(probe);
-      const spacing = (value) => parseFloat(value) || 0; // "normal" is none
-      inForce[font] = { size: parseFloat(style.fontSize), letter: spacing(style.letterSpacing),
-                        word: spacing(style.wordSpacing) };
-    }
-    return inForce[font];
-  }
+  let fieldHeights = {};
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
@@ -52,15 +40,16 @@
       // that the browser's own rounding drops out (one engine rounds each to
       // the nearest pixel, another up), then each rounded at this size, as
       // desktop font systems do: the same height in every engine.
-      canvas.font = cssFontOfSize(100 * fontInForce(height, bold).size, bold);
+      canvas.font = cssFont(100 * height, bold);
       const metrics = canvas.measureText("0");
       return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
     },
-    captionWidth(height, bold, address, size) {
-      const font = fontInForce(height, bold), caption = textAt(address, size);
-      canvas.font = cssFontOfSize(font.size, bold);
-      const spaces = caption.split(" ").length - 1;
-      return Math.ceil(canvas.measureText(caption).width + font.letter * [...caption].length + font.word * spaces);
+    captionSize(height, bold, address, size, heightAddress) {
+      probe.style.font = cssFont(height, bold);
+      probe.textContent = textAt(address, size);
+      const box = probe.getBoundingClientRect();
+      new DataView(engine.memory.buffer).setInt32(heightAddress, Math.ceil(box.height), true);
+      return Math.ceil(box.width);
     },
     fieldHeight(height, bold) {
       // Measured once a font: each measure lays the page out.
@@ -437,10 +426,7 @@
   function fitToScreen() {
     const room = roomAcross();
     const seen = `${settings.offsetWidth} ${settings.offsetHeight}`;
-    if (!laidOutFor.endsWith(`/${seen}`)) {
-      inForce = {};
-      fieldHeights = {};
-    }
+    if (!laidOutFor.endsWith(`/${seen}`)) fieldHeights = {};
     if (laidOutFor !== `${room}/${seen}`) {
       laidOutFor = `${room}/${seen}`;
       layOut(room);
