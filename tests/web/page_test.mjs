@@ -438,6 +438,14 @@ describe("the window in the page", () => {
     const { address, version, nextVersion } = versions;
     const context = await browser.newContext({ locale: "en-US" });
     context.setDefaultTimeout(patience);
+    // Each load asks for the worker at once, not when the browser would.
+    await context.addInitScript(() => {
+      const update = ServiceWorkerRegistration.prototype.update;
+      ServiceWorkerRegistration.prototype.update = function () {
+        window.updatesAsked = (window.updatesAsked ?? 0) + 1;
+        return update.call(this);
+      };
+    });
     try {
       // Not watched: the 404s and the offline requests log errors here, as they should.
       const page = await context.newPage();
@@ -459,6 +467,7 @@ describe("the window in the page", () => {
       versions.next();
       await page.reload();
       await page.waitForSelector(ready);
+      await page.waitForFunction(() => window.updatesAsked === 1);
       const caches = () => page.evaluate(() => caches.keys());
       for (const started = Date.now(); String(await caches()) !== versions.nextCache;) {
         assert.ok(Date.now() - started < patience, `the next version's worker took over: ${await caches()}`);

@@ -510,6 +510,9 @@
   focusControl(description.firstFocus, true);
   form.dataset.ready = "true";
   if ("serviceWorker" in navigator && isSecureContext) {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    // Asked at once whether the worker is new (registering a worker that
+    // is registered already asks nothing, and the browser's own check
+    // waits), so that a new version is kept, and shown, by the next load.
+    navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
   }
 })();
