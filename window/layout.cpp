@@ -61,9 +61,13 @@ void Stack(Form1Layout& layout) {
       looseRight = std::max(looseRight, place.Right());
     }
   }
-  std::sort(groups.begin(), groups.begin() + groupCount, [&layout](Control a, Control b) {
-    return layout.Place(a).left < layout.Place(b).left;
-  });
+  // From the left (an insertion sort: there are two).
+  for (std::size_t i = 1; i < groupCount; ++i) {
+    for (std::size_t j = i;
+         j > 0 && layout.Place(groups[j]).left < layout.Place(groups[j - 1]).left; --j) {
+      std::swap(groups[j], groups[j - 1]);
+    }
+  }
   const int gap = looseTop - groupsBottom;
   const Rect column = layout.Place(groups[0]);
   int bottom = column.Bottom();

@@ -3,7 +3,8 @@
 //   - its weight: HTML, CSS, script and WebAssembly, gzipped;
 //   - the load until a conversion is done, against a page with one field
 //     and a button that converts with JavaScript numbers, each in a fresh
-//     context (nothing kept) and on reload (the page's files kept by its
+//     context (nothing kept), arriving from a page of another site as from
+//     a link or a new tab, and on reload (the page's files kept by its
 //     service worker, the peer's by the HTTP cache): medians of alternating
 //     loads;
 //   - the same on reload over a network with a round trip of 20 ms (both
@@ -16,6 +17,7 @@
 //   node bench/web/page_bench.mjs SITE [LOADS]
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { createServer as createHttpServer } from "node:http";
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -89,10 +91,23 @@ const watchReady = () => {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-ready"] });
 };
 
+// A page of another site (localhost, where the pages are 127.0.0.1) that a
+// fresh load comes from. A browser shows a page of a new site in a process
+// of its own: coming from a blank tab of the same browsing context group
+// instead, ours, whose Cross-Origin-Opener-Policy asks for a group of its
+// own, would wait on a process the header-less peer does without, which no
+// visitor does (a new tab's page is of another site already).
+const elsewhere = createHttpServer((request, response) => {
+  response.setHeader("Content-Type", "text/html; charset=utf-8");
+  response.end("<!doctype html><title>Elsewhere</title>");
+});
+await new Promise((listening) => elsewhere.listen(0, "localhost", listening));
+
 async function loadTimes(url, kept = url === address(ours)) {
   const context = await browser.newContext();
   await context.addInitScript(watchReady);
   const page = await context.newPage();
+  await page.goto(`http://localhost:${elsewhere.address().port}/`);
   const readyAt = async () => {
     await page.waitForFunction(() => window.readyAt !== undefined);
     return page.evaluate(() => window.readyAt);
@@ -222,6 +237,7 @@ for (let i = 0; i < 3; ++i) {
 }
 
 await browser.close();
+elsewhere.close();
 ours.close();
 peer.close();
 rmSync(peerSite, { recursive: true });

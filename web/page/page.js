@@ -33,6 +33,10 @@
   probe.className = "probe";
   probe.setAttribute("aria-hidden", "true");
   let fieldHeights = {};
+  // Whether the page draws captions as its canvas measures them, as it does
+  // unless a user's spacing or least font size is in force: then the probe,
+  // which lays the page out for each caption, is not needed.
+  let drawnAsMeasured = true;
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
@@ -45,8 +49,14 @@
       return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
     },
     captionSize(height, bold, address, size, heightAddress) {
-      probe.style.font = cssFont(height, bold);
-      probe.textContent = textAt(address, size);
+      const font = cssFont(height, bold), caption = textAt(address, size);
+      if (drawnAsMeasured) {
+        // Without laying the page out; as high as "0" (the height left 0).
+        canvas.font = font;
+        return Math.ceil(canvas.measureText(caption).width);
+      }
+      probe.style.font = font;
+      probe.textContent = caption;
       const box = probe.getBoundingClientRect();
       new DataView(engine.memory.buffer).setInt32(heightAddress, Math.ceil(box.height), true);
       return Math.ceil(box.width);
@@ -387,12 +397,12 @@
   }
 
   // The room across the page for the window's client area: the page's
-  // width less the body's margins and the window's frame.
-  function roomAcross() {
+  // width (`pageWidth`, the viewport's without a scroll bar) less the body's
+  // margins and the window's frame.
+  function roomAcross(pageWidth) {
     const body = getComputedStyle(document.body), frame = getComputedStyle(form);
     const sum = (...values) => values.reduce((total, value) => total + parseFloat(value), 0);
-    return document.documentElement.clientWidth - sum(body.marginLeft, body.marginRight,
-                                                      frame.borderLeftWidth, frame.borderRightWidth);
+    return pageWidth - sum(body.marginLeft, body.marginRight, frame.borderLeftWidth, frame.borderRightWidth);
   }
 
   function layOut(room) {
@@ -418,17 +428,30 @@
   // to fit), or the text settings in force do (a user's style or least font
   // size, which change the size of a caption that the page never changes
   // itself): once the browser has laid the page out, before it is painted.
+  // At the start the page is laid out for the viewport's width as it is
+  // drawn without the user's settings, which lays nothing out before the
+  // browser does, and again only where that was not so.
   const settings = document.createElement("span");
   settings.className = "probe";
   settings.setAttribute("aria-hidden", "true");
   settings.textContent = "mm => mil";
-  let laidOutFor = "";
+  let laidOutRoom = NaN, settingsSeen = "";
   function fitToScreen() {
-    const room = roomAcross();
-    const seen = `${settings.offsetWidth} ${settings.offsetHeight}`;
-    if (!laidOutFor.endsWith(`/${seen}`)) fieldHeights = {};
-    if (laidOutFor !== `${room}/${seen}`) {
-      laidOutFor = `${room}/${seen}`;
+    const room = roomAcross(document.documentElement.clientWidth);
+    const drawn = settings.getBoundingClientRect();
+    const seen = `${drawn.width} ${drawn.height}`;
+    if (seen !== settingsSeen) {
+      settingsSeen = seen;
+      canvas.font = settings.style.font;
+      const asMeasured = Math.abs(canvas.measureText(settings.textContent).width - drawn.width) < 0.5;
+      if (!asMeasured || !drawnAsMeasured) {
+        drawnAsMeasured = asMeasured;
+        fieldHeights = {};
+        laidOutRoom = NaN;
+      }
+    }
+    if (room !== laidOutRoom) {
+      laidOutRoom = room;
       layOut(room);
     }
     const width = parseFloat(form.style.width), height = parseFloat(form.style.height);
@@ -500,7 +523,8 @@
   // In a font smaller than any least size a user sets.
   settings.style.font = cssFont(-9, false);
   form.append(probe, settings);
-  fitToScreen();
+  laidOutRoom = roomAcross(innerWidth);
+  layOut(laidOutRoom);
   const observer = new ResizeObserver(fitToScreen);
   observer.observe(document.documentElement);
   observer.observe(settings);
