@@ -214,7 +214,18 @@ describe(`the window in ${engine}`, () => {
       execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
       await browser.click(field("Edit1"));
       await browser.press("a", "Control");
+      // The paste is done when text goes in or a tip says why none does
+      // (WebKit inserts what it pastes itself once it has read the
+      // clipboard, after the key's events).
+      await browser.evaluate((selector) => {
+        window.pasted = false;
+        document.getElementById("tip").hidden = true;
+        document.querySelector(selector).addEventListener("input", (event) => {
+          if (event.inputType.startsWith("insert")) window.pasted = true;
+        });
+      }, field("Edit1"));
       await browser.press("v", "Control");
+      await until("the paste", () => browser.evaluate(() => window.pasted || !document.getElementById("tip").hidden));
       return seen();
     };
     // A drop at the field's end: the event the browser hands over.
