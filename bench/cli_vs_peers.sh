@@ -3,9 +3,10 @@
 # (integers, decimals, exponents, negatives), mm to mil: awk with printf
 # "%.15g" and GNU units in batch mode (`units -t`, a "have" and a "want"
 # line per number). Runs are interleaved, ours and each peer's in turn, in
-# an order that turns each repetition, and the medians compared. Before timing, the peers' outputs are compared with
-# ours: both compute in Doubles, so they do other work, and the script says
-# how many of their texts match ours and how many agree within 1e-13.
+# an order that turns each repetition, and the medians compared. Before
+# timing, the peers' outputs are compared with ours: both compute in
+# Doubles, so they do other work, and the script says how many of their
+# texts match ours and how many agree within 1e-13.
 # EARLIER, another build of dunmere-convert (an earlier version), is a
 # further peer, whose output must be ours byte for byte.
 #   bench/cli_vs_peers.sh [BUILD_DIR] [REPETITIONS] [EARLIER]

@@ -103,11 +103,11 @@ def maskable(arts, size):
     factor = 1
     while 2 * ((factor + 1) * len(art)) ** 2 <= (0.8 * size) ** 2:
         factor += 1
-    image = scaled(art, factor)
+    image = on_plate(scaled(art, factor))
     margin = (size - len(image)) // 2
     rows = [[PLATE] * size for _ in range(size)]
     for y, row in enumerate(image):
-        rows[margin + y][margin:margin + len(row)] = on_plate([row])[0]
+        rows[margin + y][margin:margin + len(row)] = row
     return rows
 
 

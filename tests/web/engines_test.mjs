@@ -80,6 +80,22 @@ async function until(what, check) {
   }
 }
 
+// In the page: each button's and label's caption, how many lines it stands
+// on and whether they stay inside the control across and down.
+function captionsSeen() {
+  return [...document.querySelectorAll("#form button, #form span[data-name]")].map((element) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
+    return {
+      name: element.dataset.name,
+      lines: new Set(lines.map((line) => Math.round(line.top))).size,
+      across: lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5),
+      down: lines.every((line) => line.bottom <= box.bottom + 0.5),
+    };
+  });
+}
+
 async function open() {
   await browser.goto(origin);
   await until("the window", () => browser.evaluate(() => document.querySelector("#form[data-ready]") !== null));
@@ -275,17 +291,9 @@ describe(`the window in ${engine}`, () => {
     });
     await until("the window laid out anew", () => browser.evaluate(
       (before) => document.querySelector('[data-name="Button1"]').getBoundingClientRect().width > before, width));
-    const captions = await browser.evaluate(() => [...document.querySelectorAll("#form button, #form span[data-name]")]
-      .map((element) => {
-        const range = document.createRange();
-        range.selectNodeContents(element);
-        const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
-        return [element.dataset.name, new Set(lines.map((line) => Math.round(line.top))).size,
-                lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5)];
-      }));
-    for (const [name, lines, inside] of captions) {
+    for (const { name, lines, across } of await browser.evaluate(captionsSeen)) {
       assert.equal(lines, 1, `${name} wraps`);
-      assert.ok(inside, `${name}'s caption spills out of it`);
+      assert.ok(across, `${name}'s caption spills out of it`);
     }
   });
 
@@ -299,18 +307,9 @@ describe(`the window in ${engine}`, () => {
       page.setDefaultTimeout(patience);
       await page.goto(origin);
       await page.waitForSelector("#form[data-ready]");
-      const captions = await page.evaluate(() => [...document.querySelectorAll("#form button, #form span[data-name]")]
-        .map((element) => {
-          const range = document.createRange();
-          range.selectNodeContents(element);
-          const box = element.getBoundingClientRect(), lines = [...range.getClientRects()];
-          return [element.dataset.name, new Set(lines.map((line) => Math.round(line.top))).size,
-                  lines.every((line) => line.left >= box.left - 0.5 && line.right <= box.right + 0.5 &&
-                                        line.bottom <= box.bottom + 0.5)];
-        }));
-      for (const [name, lines, inside] of captions) {
+      for (const { name, lines, across, down } of await page.evaluate(captionsSeen)) {
         assert.equal(lines, 1, `${name} wraps`);
-        assert.ok(inside, `${name}'s caption spills out of it`);
+        assert.ok(across && down, `${name}'s caption spills out of it`);
       }
     } finally {
       await own.close();

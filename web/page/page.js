@@ -29,9 +29,13 @@
   // A caption as the page draws it, measured on a probe in the window: in
   // the font and the spacing in force, which a user's own style or least
   // font size can make larger than the font asked for.
-  const probe = document.createElement("span");
-  probe.className = "probe";
-  probe.setAttribute("aria-hidden", "true");
+  const newProbe = () => {
+    const span = document.createElement("span");
+    span.className = "probe";
+    span.setAttribute("aria-hidden", "true");
+    return span;
+  };
+  const probe = newProbe();
   let fieldHeights = {};
   // Whether the page draws captions as its canvas measures them, as it does
   // unless a user's spacing or least font size is in force: then the probe,
@@ -431,9 +435,7 @@
   // At the start the page is laid out for the viewport's width as it is
   // drawn without the user's settings, which lays nothing out before the
   // browser does, and again only where that was not so.
-  const settings = document.createElement("span");
-  settings.className = "probe";
-  settings.setAttribute("aria-hidden", "true");
+  const settings = newProbe();
   settings.textContent = "mm => mil";
   let laidOutRoom = NaN, settingsSeen = "";
   function fitToScreen() {
