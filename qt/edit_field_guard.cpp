@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,6 +68,9 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // A tip stands for the text it was shown for: its whole text, or why an
+    // insertion into it was not taken.
+    if (QToolTip::isVisible()) QToolTip::hideText();
     ShowWholeTextOnHover();
     if (field_->isUndoAvailable()) return;
     historySize_ = 0;
@@ -146,6 +150,14 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
         });
       }
       return false;
+    case QEvent::FocusOut: {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      const FocusLoss loss = reason == Qt::ActiveWindowFocusReason ? FocusLoss::WithTheWindow
+                             : reason == Qt::PopupFocusReason      ? FocusLoss::ToItsMenu
+                                                                   : FocusLoss::ToAnotherControl;
+      if (ShowsFromTheBeginning(loss)) field_->setCursorPosition(0);
+      return false;
+    }
     case QEvent::MouseButtonDblClick: {
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       const Selection whole = DoubleClickSelection(static_cast<std::size_t>(field_->text().size()));

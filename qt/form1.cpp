@@ -27,7 +27,7 @@ QString Utf8(std::string_view text) {
 }
 
 QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
-  const QString text = QString::fromUtf8(control.text);
+  const QString text = Utf8(StartText(control));
   switch (control.kind) {
     case ControlKind::GroupBox:
       return new QGroupBox(text, parent);

@@ -2,6 +2,7 @@
 // rule, its focus and key rules, its field rules, its colours and its
 // handlers, run in every build.
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "form1_controls.h"
 #include "handlers.h"
 #include "layout.h"
+#include "number_format.h"
 #include "screen_scaling.h"
 
 namespace dunmere {
@@ -302,45 +304,62 @@ TEST(Focus, WhatEachKeyDoes) {
 }
 
 TEST(FieldRules, AnInsertionGoesInWholeWithoutItsLineBreaksAtTheEndOrNotAtAll) {
-  const std::string longest(kMaxFieldLength, '7');
+  const std::u16string longest(kMaxFieldLength, u'7');
   struct Case {
-    std::string given;
+    std::u16string given;
     std::size_t length, selected;
     Refusal refused;
-    std::string inserted;
+    std::u16string inserted;
   };
   const Case cases[] = {
-      {"25.4\r\n", 1, 1, Refusal::None, "25.4"},
-      {"25.4\n", 0, 0, Refusal::None, "25.4"},
-      {"25.4\r", 0, 0, Refusal::None, "25.4"},
-      {"25.4\n\n\r", 0, 0, Refusal::None, "25.4"},
-      {"25\t.4", 0, 0, Refusal::None, "25\t.4"},  // no number, as typed
-      {"\r\n", 0, 0, Refusal::None, ""},
-      {"", 3, 3, Refusal::None, ""},
+      {u"25.4\r\n", 1, 1, Refusal::None, u"25.4"},
+      {u"25.4\n", 0, 0, Refusal::None, u"25.4"},
+      {u"25.4\r", 0, 0, Refusal::None, u"25.4"},
+      {u"25.4\n\n\r", 0, 0, Refusal::None, u"25.4"},
+      // Every line break of Unicode, at the end, is dropped too.
+      {u"25.4\v\f\u0085\u2028\u2029", 0, 0, Refusal::None, u"25.4"},
+      {u"\r\n", 0, 0, Refusal::None, u""},
+      {u"", 3, 3, Refusal::None, u""},
       // A line break anywhere but at the end would join two numbers into one.
-      {"25.4\n5", 0, 0, Refusal::LineBreak, ""},
-      {"25.4\r5", 0, 0, Refusal::LineBreak, ""},
-      {"2\r\n5.4", 0, 0, Refusal::LineBreak, ""},
-      {"\n25.4", 0, 0, Refusal::LineBreak, ""},
-      {"\r\n25.4", 0, 0, Refusal::LineBreak, ""},
-      {std::string("25\0.4", 5), 0, 0, Refusal::Nul, ""},
-      {std::string("25.4\n\0", 6), 0, 0, Refusal::Nul, ""},
+      {u"25.4\n5", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\r5", 0, 0, Refusal::LineBreak, u""},
+      {u"2\r\n5.4", 0, 0, Refusal::LineBreak, u""},
+      {u"\n25.4", 0, 0, Refusal::LineBreak, u""},
+      {u"\r\n25.4", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\v5", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\f5", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\u00855", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\u20285", 0, 0, Refusal::LineBreak, u""},
+      {u"25.4\u20295", 0, 0, Refusal::LineBreak, u""},
+      // Two cells of a row, wherever the tab stands.
+      {u"2.54\t3", 0, 0, Refusal::Tab, u""},
+      {u"2.54\t", 0, 0, Refusal::Tab, u""},
+      {u"\t2.54", 0, 0, Refusal::Tab, u""},
+      {std::u16string(u"25\0.4", 5), 0, 0, Refusal::Nul, u""},
+      {std::u16string(u"25.4\n\0", 6), 0, 0, Refusal::Nul, u""},
       // Line breaks at the end count nothing against the longest text.
-      {longest + "\r\n", 1, 1, Refusal::None, longest},
-      {longest, 1, 0, Refusal::TooLong, ""},
-      {"7", kMaxFieldLength, 0, Refusal::TooLong, ""},
-      {"7", kMaxFieldLength, 1, Refusal::None, "7"},
+      {longest + u"\r\n", 1, 1, Refusal::None, longest},
+      {longest, 1, 0, Refusal::TooLong, u""},
+      {u"7", kMaxFieldLength, 0, Refusal::TooLong, u""},
+      {u"7", kMaxFieldLength, 1, Refusal::None, u"7"},
   };
   for (const Case& c : cases) {
-    const auto decision = DecideInsertion(std::string_view(c.given), c.length, c.selected);
+    const auto decision = DecideInsertion(std::u16string_view(c.given), c.length, c.selected);
     EXPECT_EQ(decision.refused, c.refused) << testing::PrintToString(c.given.substr(0, 12));
     EXPECT_EQ(decision.inserted, c.inserted) << testing::PrintToString(c.given.substr(0, 12));
     EXPECT_EQ(decision.Changes(), !c.inserted.empty());
   }
   // Each refusal has its own tip; taking has none.
   EXPECT_STREQ(RefusalMessage(Refusal::TooLong), kFieldTooLongMessage);
-  EXPECT_STRNE(RefusalMessage(Refusal::LineBreak), RefusalMessage(Refusal::Nul));
+  const std::set<std::string_view> tips{RefusalMessage(Refusal::TooLong),
+                                        RefusalMessage(Refusal::LineBreak),
+                                        RefusalMessage(Refusal::Nul), RefusalMessage(Refusal::Tab)};
+  EXPECT_EQ(tips.size(), 4u);
   EXPECT_STREQ(RefusalMessage(Refusal::None), "");
+  // A byte of UTF-8 is no character: NEL's second byte, or the separators'
+  // last, is no line break.
+  EXPECT_EQ(DecideInsertion(std::string_view("25.4\xC2\x85" "5"), 0, 0).refused, Refusal::None);
+  EXPECT_EQ(DecideInsertion(std::string_view("\x28" "5"), 0, 0).refused, Refusal::None);
 }
 
 TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
@@ -371,6 +390,11 @@ TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
   const auto trimmed = DecideInsertion(broken.data(), broken.size(), 0, 0);
   EXPECT_EQ(trimmed.refused, Refusal::None);
   EXPECT_EQ(trimmed.inserted.size(), 32767u);
+  // A NUL before the ones that end the memory is the text's own: refused.
+  const std::u16string innerNul(u"25.4\0" u"5\0\0", 8);
+  EXPECT_EQ(DecideInsertion(innerNul.data(), innerNul.size(), 0, 0).refused, Refusal::Nul);
+  const std::u16string padded(u"25.4\0\0\0", 7);
+  EXPECT_EQ(DecideInsertion(padded.data(), padded.size(), 0, 0).inserted, u"25.4");
   // Without a NUL within the memory, the text ends with it.
   std::u16string unterminated(10, u'7');
   EXPECT_EQ(DecideInsertion(unterminated.data(), unterminated.size(), 0, 0).inserted.size(), 10u);
@@ -466,6 +490,27 @@ TEST(Handlers, EachButtonRunsItsCommand) {
   Click(Control::Edit1, form);
   Click(Control::GroupBox1, form);
   EXPECT_EQ(form.calls, (std::vector<std::string>{"about", "close"}));
+}
+
+// The fields start with the definition's numbers written as the results
+// are, with the separator in force: beside a typed 25,4 the "39.37" of a
+// user whose separator is a comma would be no number. The conversion of
+// the second converter's start gives its start again.
+TEST(Handlers, TheStartTextsHaveTheSeparatorInForce) {
+  for (const char* separator : {".", ","}) {
+    LoadNumberFormatSettings(separator);
+    FakeForm form;
+    for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
+      form.SetText(field, StartText(Definition(FieldControl(field))));
+    }
+    EXPECT_EQ(form.Text(EditField::Edit2), std::string("39") + separator + "37");
+    EXPECT_EQ(form.Text(EditField::Edit4), std::string("0") + separator + "254");
+    Click(Control::Button3, form);
+    EXPECT_EQ(form.Text(EditField::Edit4), std::string("0") + separator + "254");
+    // Captions are not numbers.
+    EXPECT_STREQ(StartText(Definition(Control::Button1)).c_str(), Definition(Control::Button1).text);
+  }
+  LoadNumberFormatSettings(".");
 }
 
 TEST(Controls, EachConvertersControlsBelongToItsGroupBox) {

@@ -100,7 +100,8 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
   json.Key("aboutVersion").String(kAboutVersion);
   json.Key("refusals").Raw("[");
-  for (Refusal refusal : {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul}) {
+  for (Refusal refusal :
+       {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul, Refusal::Tab}) {
     json.Item().String(RefusalMessage(refusal));
   }
   json.Raw("]");

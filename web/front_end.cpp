@@ -138,6 +138,13 @@ EMSCRIPTEN_KEEPALIVE int dunmere_longest_message_line(int screenWidth) {
   return LongestMessageLine(screenWidth);
 }
 
+// The text a control shows at start, with the decimal separator in force.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_start_text(int control) {
+  static std::string text;
+  text = StartText(Definition(static_cast<Control>(control)));
+  return text.c_str();
+}
+
 // A click on a control: runs the handler it is bound to.
 EMSCRIPTEN_KEEPALIVE void dunmere_click(int control) {
   PageForm form;

@@ -144,7 +144,7 @@ void TForm1::CreateControls() {
         break;
     }
     if (IsTabStop(id)) style |= WS_TABSTOP;
-    HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(control.text).c_str(), style,
+    HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(StartText(control)).c_str(), style,
                                  rect.left, rect.top, rect.width, rect.height, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(id))),
                                  instance_, nullptr);

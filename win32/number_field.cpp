@@ -129,6 +129,13 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     case WM_PASTE:
       StartPaste(edit);
       return 0;
+    case WM_KEYDOWN:
+      // Shift+Insert pastes too: the edit control pastes it itself, without a WM_PASTE.
+      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0) {
+        StartPaste(edit);
+        return 0;
+      }
+      break;
     case kPasteRead:
       FinishPaste(edit, std::unique_ptr<Paste>(reinterpret_cast<Paste*>(lParam)),
                   *reinterpret_cast<NumberFieldEvents*>(events));
@@ -153,6 +160,18 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
   }
   const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
   if (MayChangeText(message)) ShowFromBeginningWhenItFits(edit);
+  if (message == WM_KILLFOCUS) {
+    // wParam: the window that takes the focus, none where it goes to
+    // another program's. A menu of the field's own takes no focus.
+    const auto taker = reinterpret_cast<HWND>(wParam);
+    const bool sameWindow =
+        taker != nullptr && GetAncestor(taker, GA_ROOT) == GetAncestor(edit, GA_ROOT);
+    if (ShowsFromTheBeginning(sameWindow ? FocusLoss::ToAnotherControl
+                                         : FocusLoss::WithTheWindow)) {
+      SendMessageW(edit, EM_SETSEL, 0, 0);
+      SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    }
+  }
   return result;
 }
 

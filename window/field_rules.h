@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -66,6 +68,16 @@ inline constexpr int kTipGap = 2;
 // gives none.
 inline constexpr int kTipMilliseconds = 5000;
 
+// A field that gives the focus to another control of its window shows its
+// text from the first character, the caret there: taking the focus by a
+// key selects a field's whole text, which scrolls a long number to its end,
+// and a field without the focus must never show a number whose first
+// digits are scrolled away (700787401575 of 39.3700787401575). A field
+// whose window is deactivated, or that opens a menu of its own, keeps its
+// caret and selection for when the focus comes back.
+enum class FocusLoss : std::uint8_t { ToAnotherControl, WithTheWindow, ToItsMenu };
+constexpr bool ShowsFromTheBeginning(FocusLoss loss) { return loss == FocusLoss::ToAnotherControl; }
+
 // A field holds one number: a double-click selects all of it, not the
 // digits between its sign, separator and exponent.
 struct Selection {
@@ -80,8 +92,9 @@ constexpr Selection DoubleClickSelection(std::size_t length) { return {0, length
 // often brings its line break along), or it does not go in at all and the
 // field says why. Never another number than the one given: a line break
 // before the end (two cells copied at once: "25.4", "5") cannot be dropped
-// without joining two numbers into one, and a field holds no NUL.
-enum class Refusal { None, TooLong, LineBreak, Nul };
+// without joining two numbers into one, a tab (two cells of a row) would
+// show as a space or as nothing, and a field holds no NUL.
+enum class Refusal { None, TooLong, LineBreak, Nul, Tab };
 
 // The tip that says why a text was not taken.
 constexpr const char* RefusalMessage(Refusal refusal) {
@@ -92,10 +105,40 @@ constexpr const char* RefusalMessage(Refusal refusal) {
       return "Not taken: a field holds one line, and this text has more.";
     case Refusal::Nul:
       return "Not taken: a field holds no NUL character.";
+    case Refusal::Tab:
+      return "Not taken: a field holds one number, and this text has a tab in it.";
     case Refusal::None:
       break;
   }
   return "";
+}
+
+// What a character of an inserted text is to the rule. Line breaks are
+// those of Unicode: LF, VT, FF, CR, NEL and the line and paragraph
+// separators (the last three only where a character holds them: a UTF-8
+// byte is no character of its own).
+enum class CharacterKind { Plain, LineBreak, Tab, Nul };
+
+template <class Char>
+constexpr CharacterKind KindOf(Char c) {
+  const auto code = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+  switch (code) {
+    case 0:
+      return CharacterKind::Nul;
+    case '\t':
+      return CharacterKind::Tab;
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+      return CharacterKind::LineBreak;
+    default:
+      break;
+  }
+  if constexpr (sizeof(Char) > 1) {
+    if (code == 0x85 || code == 0x2028 || code == 0x2029) return CharacterKind::LineBreak;
+  }
+  return CharacterKind::Plain;
 }
 
 // Decides an insertion as its text comes, in parts, reading no further
@@ -112,11 +155,17 @@ class InsertionDecider {
   template <class Char>
   constexpr bool Feed(std::basic_string_view<Char> part) {
     for (const Char c : part) {
-      if (c == Char('\n') || c == Char('\r')) {
-        breaks_ = true;
-        continue;
+      switch (KindOf(c)) {
+        case CharacterKind::LineBreak:
+          breaks_ = true;
+          continue;
+        case CharacterKind::Nul:
+          return Refuse(Refusal::Nul);
+        case CharacterKind::Tab:
+          return Refuse(Refusal::Tab);
+        case CharacterKind::Plain:
+          break;
       }
-      if (c == Char(0)) return Refuse(Refusal::Nul);
       if (breaks_) return Refuse(Refusal::LineBreak);
       if (kept_ >= room_) return Refuse(Refusal::TooLong);
       ++kept_;
@@ -160,16 +209,16 @@ constexpr InsertionDecision<Char> DecideInsertion(std::basic_string_view<Char> t
   return {decider.Refused(), text.substr(0, decider.Inserted())};
 }
 
-// The same for a text that ends at a NUL within `capacity` characters (a
-// clipboard's, whose format ends its text so), read no further than the
-// decision needs.
+// The same for the text of a clipboard's buffer of `capacity` characters,
+// whose format ends its text with a NUL: the NULs at the buffer's end end
+// the text, and one before them is the text's own (an X clipboard's text,
+// handed on whole), refused. Read no further than the decision needs.
 template <class Char>
 constexpr InsertionDecision<Char> DecideInsertion(const Char* text, std::size_t capacity,
                                                   std::size_t length, std::size_t selected) {
+  while (capacity > 0 && text[capacity - 1] == Char(0)) --capacity;
   InsertionDecider decider(length, selected);
-  for (std::size_t i = 0; i < capacity && text[i] != Char(0); ++i) {
-    if (!decider.Feed(std::basic_string_view<Char>(text + i, 1))) break;
-  }
+  decider.Feed(std::basic_string_view<Char>(text, capacity));
   return {decider.Refused(), std::basic_string_view<Char>(text, decider.Inserted())};
 }
 

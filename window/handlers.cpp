@@ -1,5 +1,9 @@
 #include "handlers.h"
 
+#include <algorithm>
+
+#include "number_format.h"
+
 namespace dunmere {
 
 void RunHandler(Handler handler, Form1Calls& form) {
@@ -19,6 +23,14 @@ void RunHandler(Handler handler, Form1Calls& form) {
     case Handler::None:
       break;
   }
+}
+
+std::string StartText(const ControlDefinition& control) {
+  std::string text(control.text);
+  if (control.kind == ControlKind::Edit) {
+    std::replace(text.begin(), text.end(), '.', NumberFormatSettings.DecimalChar);
+  }
+  return text;
 }
 
 std::optional<Control> ResultField(Handler handler) {

@@ -35,6 +35,11 @@ class Form1Calls : public EditFields {
 // handler that gives nothing to read.
 std::optional<Control> ResultField(Handler handler);
 
+// The text `control` shows at start: its definition's, where a field's
+// number is written with the decimal separator in force, as a conversion
+// writes its results, so that it reads as the numbers typed beside it.
+std::string StartText(const ControlDefinition& control);
+
 // Runs `handler` on `form`. A failure that escapes it escapes this too.
 void RunHandler(Handler handler, Form1Calls& form);
 

@@ -130,6 +130,15 @@ TEST_F(MainWindow, InitialStateFollowsTheDefinition) {
   EXPECT_EQ(form().Label3->mapTo(&form(), QPoint(0, 0)), QPoint(368, 88));
 }
 
+// The start texts are written with the separator in force, as results are.
+TEST(StartTexts, HaveTheSeparatorInForce) {
+  LoadNumberFormatSettings(",");
+  TForm1 form;
+  LoadNumberFormatSettings(".");
+  EXPECT_EQ(form.Edit2->text(), "39,37");
+  EXPECT_EQ(form.Edit4->text(), "0,254");
+}
+
 TEST_F(MainWindow, ConversionsByMouse) {
   form().Edit1->setText("25.4");
   QTest::mouseClick(form().Button1, Qt::LeftButton);
@@ -268,6 +277,34 @@ TEST_F(MainWindow, AResultShowsItsBeginning) {
   EXPECT_EQ(form().Edit3->cursorPosition(), 0);
 }
 
+// A field that the focus leaves shows its text from the first character: a
+// long number, selected whole as Tab gave it the focus, is not left
+// scrolled to its end. Typed or written by a conversion, every field.
+TEST_F(MainWindow, AFieldTheFocusLeavesShowsItsTextFromItsBeginning) {
+  form().Edit1->setText("1");
+  QTest::mouseClick(form().Button1, Qt::LeftButton);  // 39.3700787401575
+  form().Edit3->setText("123456789012345678");
+  // Where the caret at 0 is drawn in a field whose text fits: nothing scrolled.
+  const auto caret = [](QLineEdit* field) {
+    QApplication::processEvents();
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  };
+  ASSERT_EQ(form().Edit4->text(), "0.254");
+  form().Edit4->setCursorPosition(0);
+  const int unscrolled = caret(form().Edit4);
+  form().Edit1->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 8; ++i) {
+    QLineEdit* field = qobject_cast<QLineEdit*>(Focus());
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    if (field == nullptr) continue;
+    const std::string name = field->objectName().toStdString();
+    EXPECT_FALSE(field->hasSelectedText()) << name;
+    EXPECT_EQ(field->cursorPosition(), 0) << name;
+    EXPECT_EQ(caret(field), unscrolled) << name;
+  }
+  EXPECT_EQ(Focus(), form().Edit1);
+}
+
 TEST_F(MainWindow, ActivatedAgainTheWindowKeepsItsFocusAndSelection) {
   form().Edit3->setFocus(Qt::TabFocusReason);
   form().Edit3->setSelection(0, 1);
@@ -398,7 +435,10 @@ TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
       {"25.4\r\n", "25.4", "325.4", Refusal::None},
       {"25.4\r", "25.4", "325.4", Refusal::None},
       {"25.4\r\n\n", "25.4", "325.4", Refusal::None},
-      {"2\t5", "2\t5", "32\t5", Refusal::None},
+      {QString::fromUtf16(u"25.4\u2029"), "25.4", "325.4", Refusal::None},
+      {"2\t5", "3", "3", Refusal::Tab},
+      {QString::fromUtf16(u"25.4\u20285"), "3", "3", Refusal::LineBreak},
+      {"25.4\v5", "3", "3", Refusal::LineBreak},
       {"25.4\n5", "3", "3", Refusal::LineBreak},
       {"25.4\r\n5", "3", "3", Refusal::LineBreak},
       {"\r25.4", "3", "3", Refusal::LineBreak},
@@ -436,6 +476,30 @@ TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
   PasteByKey(field, "25.4\r\n");
   QTest::mouseClick(form().Button1, Qt::LeftButton);
   EXPECT_EQ(form().Edit2->text(), "1000");
+}
+
+// A tip stands for the text it was shown for: the field's text changing
+// hides it, also where no key or click did (a conversion by the program).
+TEST_F(MainWindow, ATipHidesAsItsFieldsTextChanges) {
+  // Hidden at once, not when the tip's time (kTipMilliseconds) runs out.
+  const auto hidden = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000); };
+  const auto tipShows = [](const QString& text) {
+    QApplication::processEvents();
+    return QToolTip::isVisible() && QToolTip::text() == text;
+  };
+  // Why a paste was refused, below the input field.
+  form().Edit1->setFocus(Qt::TabFocusReason);
+  PasteByKey(form().Edit1, "2.54\t3");
+  ASSERT_TRUE(tipShows(RefusalTip(Refusal::Tab)));
+  form().Edit1->setText("1E17");
+  EXPECT_TRUE(hidden());
+  // The whole text of a result, which the next conversion replaces.
+  form().Button1->click();
+  form().Edit2->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tipShows("3.93700787401575E18"); }));
+  form().Edit1->setText("1");
+  form().Button1->click();
+  EXPECT_TRUE(hidden());
 }
 
 TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {

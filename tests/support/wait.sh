@@ -6,6 +6,13 @@
 
 patience=${DUNMERE_TEST_PATIENCE:-120}
 
+# In a script that ends at a failing command (set -e), that command says
+# which it was and where, also inside a function or a command substitution.
+if [[ $- == *e* ]]; then
+  set -E
+  trap 'status=$?; echo "FAILED: line $LINENO (called from lines ${BASH_LINENO[*]}): $BASH_COMMAND (exit code $status)" >&2' ERR
+fi
+
 # wait_until WHAT COMMAND...: runs COMMAND until it succeeds.
 wait_until() {
   local what=$1 end=$((SECONDS + patience))

@@ -104,6 +104,9 @@ describe("the window in the page", () => {
 
   test("a comma where the browser's language writes one, and the new separator when the language changes", async () => {
     const { context, page } = await openPage({ locale: "de-DE" });
+    // The start texts are written so too.
+    const texts = () => Promise.all(["Edit1", "Edit2", "Edit3", "Edit4"].map((name) => page.inputValue(field(name))));
+    assert.deepEqual(await texts(), ["1", "39,37", "10", "0,254"]);
     const cases = [["Edit1", "Button1", "Edit2", "0,1", "3,93700787401575"],
                    ["Edit3", "Button3", "Edit4", "1,5", "0,0381"],
                    ["Edit1", "Button1", "Edit2", "0.1", "false input"]];
@@ -237,7 +240,7 @@ describe("the window in the page", () => {
     await context.close();
   });
 
-  test("pastes and drops: line breaks at the end dropped; a line break before the end or a NUL refused whole with a tip", async () => {
+  test("pastes and drops: line breaks at the end dropped; a line break before the end, a tab or a NUL refused whole with a tip", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
     const paste = (text) => pasteOver(page, "Edit1", text);
     // A text dropped from elsewhere, as the browser hands it over.
@@ -247,13 +250,16 @@ describe("the window in the page", () => {
       data.setData("text/plain", t);
       input.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
     }, text);
-    const oneLine = /holds one line/, noNul = /no NUL/;
+    const oneLine = /holds one line/, noNul = /no NUL/, tab = /has a tab/;
     const cases = [
       // given, the field after a paste over "3", after a drop at its end, the tip
       ["25.4\n", "25.4", "325.4", null],
       ["25.4\r\n", "25.4", "325.4", null],
       ["25.4\r", "25.4", "325.4", null],
-      ["2\t5", "2\t5", "32\t5", null],
+      ["25.4\u2029", "25.4", "325.4", null],
+      ["2\t5", "3", "3", tab],
+      ["25.4\u20285", "3", "3", oneLine],
+      ["25.4\v5", "3", "3", oneLine],
       ["25.4\n5", "3", "3", oneLine],
       ["25.4\r5", "3", "3", oneLine],
       ["2\r\n5.4", "3", "3", oneLine],
@@ -291,13 +297,34 @@ describe("the window in the page", () => {
       return event.defaultPrevented;
     }, text);
     assert.deepEqual([await prevented(""), await prevented("25.4"), await prevented("25.4\n5")], [false, false, true]);
-    // What went in is what the engine reads: a tab makes no number.
-    await paste("2\t5");
-    await page.click(field("Button1"));
-    assert.equal(await page.inputValue(field("Edit2")), "false input");
+    // What went in is what the engine reads.
     await paste("25.4\r\n");
     await page.click(field("Button1"));
     assert.equal(await page.inputValue(field("Edit2")), "1000");
+    await context.close();
+  });
+
+  test("a tip hides as soon as its field's text changes", async () => {
+    const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
+    const tipShows = async () => (await page.isVisible("#tip")) ? page.innerText("#tip") : null;
+    // Why a paste was refused, until the next key types into the field.
+    await pasteOver(page, "Edit1", "2.54\t3");
+    assert.match(await tipShows(), /has a tab/);
+    await page.keyboard.type("5");
+    assert.equal(await tipShows(), null, "after typing");
+    // A result's whole text, shown for the pointer, until the next
+    // conversion writes another.
+    await typeInto(page, "Edit1", "1E17");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await typeInto(page, "Edit1", "2E17");
+    await page.focus(field("Button1"));
+    await page.hover(field("Edit2"));
+    assert.equal(await tipShows(), "3.93700787401575E18");
+    await page.keyboard.press("Enter");
+    assert.equal(await page.inputValue(field("Edit2")), "7.8740157480315E18");
+    assert.equal(await tipShows(), null, "after the conversion");
     await context.close();
   });
 

@@ -195,6 +195,19 @@ expect clipboard 40000
 keys ctrl+a ctrl+v
 expect tip "Not taken: a field holds at most 32767 characters."
 expect texts "$(texts 2.54 1000 100 2.54)"
+# Shift+Insert pastes by the same rule: two cells of a row, a tab between
+# them, are refused; and a NUL within a text from X (wine hands on the
+# whole text, its format ends at the first NUL).
+printf '2.54\t3' | xclip -selection clipboard
+expect clipboard 6
+keys ctrl+a shift+Insert
+expect tip "Not taken: a field holds one number, and this text has a tab in it."
+expect texts "$(texts 2.54 1000 100 2.54)"
+printf '25.4\0005' | xclip -selection clipboard
+expect clipboard 4
+keys ctrl+a ctrl+v
+expect tip "Not taken: a field holds no NUL character."
+expect texts "$(texts 2.54 1000 100 2.54)"
 
 # The decimal separator changed in the user's settings applies to the next
 # conversion, announced by the settings broadcast or by "TaskbarCreated".
@@ -225,6 +238,9 @@ expect focus Edit2
 expect tip 4.86050350442306E18
 keys Tab
 expect tip none
+# Left, the field shows the number from its first digit, not where taking
+# the focus (its whole text selected) scrolled it.
+expect "firstshown Edit2" 0
 xdotool mousemove --sync $(probe centre Edit2) click --repeat 2 --delay 80 1
 expect "selection Edit2" "0 19"
 keys shift+Tab ctrl+a
@@ -412,6 +428,15 @@ for colour in "0 0 0" "255 255 255"; do
   ended "a close"
 done
 wine reg add "$colours" /v InactiveTitleText /t REG_SZ /d "${saved:-0 0 0}" /f >/dev/null 2>&1
+
+# The start texts are written with the user's decimal separator, as results are.
+international='HKCU\Control Panel\International'
+wine reg add "$international" /v sDecimal /t REG_SZ /d , /f >/dev/null 2>&1
+start
+expect texts "$(texts 1 39,37 10 0,254)"
+probe close
+ended "a close"
+wine reg add "$international" /v sDecimal /t REG_SZ /d . /f >/dev/null 2>&1
 
 # Activated through the application's window, as a taskbar activates the
 # program, the main window takes the activation: typing reaches its field.

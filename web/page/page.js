@@ -89,8 +89,9 @@
       return address;
     },
     setFieldText(field, address, size) {
-      const input = fieldOf(field);
-      input.value = textAt(address, size);
+      const input = fieldOf(field), text = textAt(address, size);
+      if (text !== input.value) textChanged(input);
+      input.value = text;
       // Shown from its beginning, as the module's calls ask.
       input.setSelectionRange(0, 0);
       input.scrollLeft = 0;
@@ -176,7 +177,7 @@
   }
 
   // --- The whole text of a number wider than its field, as the tip shows it. ---
-  let tipTimer = 0;
+  let tipTimer = 0, tipField = null;
   function wholeText(input) {
     const style = getComputedStyle(input);
     canvas.font = style.font;
@@ -188,6 +189,7 @@
   function showTip(input, text) {
     if (!text) return;
     const place = input.getBoundingClientRect();
+    tipField = input;
     tip.textContent = text;
     tip.style.left = `${place.left + scrollX}px`;
     tip.style.top = `${place.bottom + scrollY + description.tipGap}px`;
@@ -196,6 +198,11 @@
     tipTimer = setTimeout(() => { tip.hidden = true; }, description.tipMilliseconds);
   }
   const hideTip = () => { tip.hidden = true; };
+  // A tip stands for the text it was shown for: its whole text, or why an
+  // insertion into it was not taken.
+  function textChanged(input) {
+    if (input === tipField) hideTip();
+  }
 
   // --- Typing, pastes and drops: decided by the module as the text comes. ---
   // How many of the first UTF-16 units of `text` the field takes in place
@@ -314,7 +321,7 @@
         case kinds.Edit:
           element = document.createElement("input");
           element.type = "text";
-          element.value = control.text;
+          element.value = textAt(engine.dunmere_start_text(index));
           element.className = "field";
           element.autocomplete = "off";
           element.spellcheck = false;
@@ -398,6 +405,7 @@
     input.addEventListener("mouseleave", hideTip);
     input.addEventListener("focus", () => showTip(input, wholeText(input)));
     input.addEventListener("blur", hideTip);
+    input.addEventListener("input", () => textChanged(input));
   }
 
   // The room across the page for the window's client area: the page's
