@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,20 +52,19 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
 }
 
 // The colours of the control's role, where the role has colours of its
-// own, from the palette's (DesktopColours); only the colours set here are
-// the control's own, the rest (the selection's among them) follows the
-// desktop.
+// own, from the desktop's palette (DesktopColours), set anew whenever the
+// desktop's change; only the colours set here are the control's own, the
+// rest (the selection's among them) follows the desktop.
 void Colour(QWidget* widget, ColourRole role) {
-  const QPalette desktop = widget->palette();
+  const QPalette desktop = QApplication::palette(widget);
   const RoleColours colours =
       ColoursOf(role, {desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
                        desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
-  if (!colours.ownBackground) return;
   QPalette palette;
-  if (role == ColourRole::Form) {
-    if (colours.text == (desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF)) return;
+  if (colours.ownBackground && role == ColourRole::Form) {
+    palette.setColor(QPalette::Window, QColor::fromRgb(colours.background));
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colours.text));
-  } else {
+  } else if (colours.ownBackground) {
     palette.setColor(QPalette::Base, QColor::fromRgb(colours.background));
     palette.setColor(QPalette::Text, QColor::fromRgb(colours.text));
   }
@@ -169,6 +169,13 @@ bool TForm1::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
       FitOuterSize();
+      break;
+    case QEvent::ApplicationPaletteChange:
+      // The desktop's colours changed (a light or dark theme, a contrast
+      // setting): each role's colours follow from the new ones.
+      for (const ControlDefinition& control : kForm1Controls) {
+        Colour(Widget(control.id), control.colour);
+      }
       break;
     default:
       break;

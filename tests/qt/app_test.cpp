@@ -604,6 +604,31 @@ void ExpectTextFits(const QFont& font, const QString& text, const QRect& content
 }
 
 // Run at 1x, and by ctest at 1.5x and 2x (QT_SCALE_FACTOR).
+// A new palette of the desktop's (a dark theme) colours the window anew:
+// captions legible on the new form colour, the result fields sky blue, and
+// back again.
+TEST_F(MainWindow, TheWindowIsColouredAnewWhenTheDesktopsColoursChange) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::WindowText, QColor(0x30, 0x30, 0x30));  // illegible on it
+  for (const QPalette& desktop : {dark, light}) {
+    QApplication::setPalette(desktop);
+    QApplication::processEvents();
+    const QRgb background = desktop.color(QPalette::Window).rgb() & 0xFFFFFF;
+    const RoleColours expected =
+        ColoursOf(ColourRole::Form, {background, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
+    for (QWidget* caption : {static_cast<QWidget*>(form().Label1), static_cast<QWidget*>(form().GroupBox2)}) {
+      const QPalette shown = caption->palette();
+      EXPECT_EQ(shown.color(QPalette::Window).rgb() & 0xFFFFFF, background);
+      EXPECT_EQ(shown.color(QPalette::WindowText).rgb() & 0xFFFFFF, expected.text)
+          << caption->objectName().toStdString();
+      EXPECT_GE(ContrastRatio(expected.text, background), kLegibleContrast);
+    }
+    EXPECT_EQ(form().Edit4->palette().color(QPalette::Base), QColor(166, 202, 240));
+  }
+}
+
 TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     ASSERT_EQ(form().devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
