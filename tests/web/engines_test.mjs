@@ -252,7 +252,9 @@ describe(`the window in ${engine}`, () => {
         input.setSelectionRange(input.value.length, input.value.length);
         const data = new DataTransfer();
         data.setData("text/plain", given);
-        input.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+        const place = input.getBoundingClientRect();
+        input.dispatchEvent(new DragEvent("drop", {
+          dataTransfer: data, bubbles: true, cancelable: true, clientX: place.right - 2, clientY: place.top + 2 }));
       }, text, field("Edit1"));
       return seen();
     };

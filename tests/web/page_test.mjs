@@ -248,7 +248,9 @@ describe("the window in the page", () => {
       input.setSelectionRange(input.value.length, input.value.length);
       const data = new DataTransfer();
       data.setData("text/plain", t);
-      input.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+      const place = input.getBoundingClientRect();
+      input.dispatchEvent(new DragEvent("drop", {
+        dataTransfer: data, bubbles: true, cancelable: true, clientX: place.right - 2, clientY: place.top + 2 }));
     }, text);
     const oneLine = /holds one line/, noNul = /no NUL/, tab = /has a tab/;
     const cases = [
@@ -301,6 +303,54 @@ describe("the window in the page", () => {
     await paste("25.4\r\n");
     await page.click(field("Button1"));
     assert.equal(await page.inputValue(field("Edit2")), "1000");
+    await context.close();
+  });
+
+  test("a text dropped goes in where it was dropped, never over the text there, and Ctrl+Z takes it back", async () => {
+    const { context, page } = await openPage();
+    // A text to drag, as another page or program hands one over.
+    await page.evaluate(() => {
+      const source = document.createElement("span");
+      source.id = "source";
+      source.draggable = true;
+      source.textContent = "drag me";
+      source.addEventListener("dragstart", (event) => event.dataTransfer.setData("text/plain", source.dataset.text));
+      document.body.append(source);
+    });
+    // Where the place after `count` characters of Edit1 stands, from its padding box.
+    const placeAfter = (count) => page.$eval(field("Edit1"), (input, n) => {
+      const style = getComputedStyle(input);
+      const canvas = document.createElement("canvas").getContext("2d");
+      canvas.font = style.font;
+      return { x: parseFloat(style.paddingLeft) + canvas.measureText(input.value.slice(0, n)).width,
+               y: input.clientHeight / 2 };
+    }, count);
+    const dropInto = async (text, count) => {
+      await page.$eval("#source", (source, t) => { source.dataset.text = t; }, text);
+      await page.dragAndDrop("#source", field("Edit1"), { targetPosition: await placeAfter(count) });
+    };
+    const cases = [
+      // dropped, after how many characters, the selection before, the text after, the tip
+      ["6", 2, [0, 5], "126345", null],  // all selected, as after Tab
+      ["6\r\n", 2, [0, 5], "126345", null],
+      ["6", 3, [2, 4], "123645", null],   // on the selection "34"
+      ["6", 5, [5, 5], "123456", null],
+      ["6\t7", 2, [0, 5], "12345", /has a tab/],
+    ];
+    for (const [text, count, [start, end], expected, tip] of cases) {
+      await typeInto(page, "Edit1", "12345");
+      await page.$eval(field("Edit1"), (input, [s, e]) => input.setSelectionRange(s, e), [start, end]);
+      await dropInto(text, count);
+      const name = `${JSON.stringify(text)} after ${count} over ${start}..${end}`;
+      assert.equal(await page.inputValue(field("Edit1")), expected, name);
+      if (tip) {
+        assert.match(await page.innerText("#tip"), tip, name);
+        continue;
+      }
+      await page.focus(field("Edit1"));
+      await page.keyboard.press("Control+Z");
+      assert.equal(await page.inputValue(field("Edit1")), "12345", `${name}, undone`);
+    }
     await context.close();
   });
 

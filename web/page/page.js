@@ -237,6 +237,25 @@
     input.dispatchEvent(new Event("input", { bubbles: true }));
   }
 
+  // The place in a field's text nearest to `clientX`, as the field draws its
+  // text: after the characters whose middle stands left of it.
+  function offsetAt(input, clientX) {
+    const style = getComputedStyle(input);
+    canvas.font = style.font;
+    const x = clientX - input.getBoundingClientRect().left - parseFloat(style.borderLeftWidth) -
+      parseFloat(style.paddingLeft) + input.scrollLeft;
+    const width = (count) => canvas.measureText(input.value.slice(0, count)).width;
+    // The widths grow with the count: the first place whose next
+    // character's middle stands right of x, by halves.
+    let low = 0, high = input.value.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (x < (width(middle) + width(middle + 1)) / 2) high = middle;
+      else low = middle + 1;
+    }
+    return low;
+  }
+
   // --- The keys: what the module's rule says a key does on a control. ---
   function keystroke(event) {
     let key = description.keys[event.key];
@@ -379,9 +398,19 @@
       event.preventDefault();
       insertByRule(input, text, inserted);
     });
+    // A text dragged over a field may be dropped anywhere on it, its
+    // selection too (which the browser refuses as a drop target).
+    input.addEventListener("dragover", (event) => {
+      if (event.dataTransfer.types.includes("text/plain")) event.preventDefault();
+    });
     input.addEventListener("drop", (event) => {
+      // A text dropped goes in where it was dropped, beside the text there
+      // and never over it (a whole text selected as Tab gave the field the
+      // focus is kept), as an edit that Ctrl+Z undoes; or it is refused whole.
       event.preventDefault();
+      const at = offsetAt(input, event.clientX);
       input.focus();
+      input.setSelectionRange(at, at);
       insertByRule(input, event.dataTransfer.getData("text/plain"));
     });
     // Typing that would make the text too long is refused, and the field
