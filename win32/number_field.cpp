@@ -1,6 +1,7 @@
 #include "number_field.h"
 
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <memory>
 
@@ -84,6 +85,93 @@ void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& eve
   }
 }
 
+// Takes a text dropped on a field: where it was dropped, beside the text
+// there and never over it, by the insertion rule, as an edit that Ctrl+Z
+// undoes; or refuses it whole and says why.
+class FieldDropTarget final : public IDropTarget {
+ public:
+  FieldDropTarget(HWND edit, NumberFieldEvents& events) : edit_(edit), events_(events) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IDropTarget)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    FORMATETC format = TextFormat();
+    takesText_ = data != nullptr && data->QueryGetData(&format) == S_OK;
+    *effect = takesText_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = takesText_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
+    *effect = DROPEFFECT_NONE;
+    FORMATETC format = TextFormat();
+    STGMEDIUM medium{};
+    if (data == nullptr || FAILED(data->GetData(&format, &medium))) return S_OK;
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal))) {
+      const auto decision =
+          DecideInsertion(chars, GlobalSize(medium.hGlobal) / sizeof(wchar_t),
+                          static_cast<std::size_t>(GetWindowTextLengthW(edit_)), 0);
+      if (decision.refused != Refusal::None) {
+        events_.InsertionRefused(edit_, decision.refused);
+      } else if (decision.Changes()) {
+        POINT place{point.x, point.y};
+        ScreenToClient(edit_, &place);
+        const auto at = LOWORD(SendMessageW(edit_, EM_CHARFROMPOS, 0, MAKELPARAM(place.x, place.y)));
+        SetFocus(edit_);
+        SendMessageW(edit_, EM_SETSEL, at, at);
+        SendMessageW(edit_, EM_REPLACESEL, TRUE,
+                     reinterpret_cast<LPARAM>(std::wstring(decision.inserted).c_str()));
+        *effect = DROPEFFECT_COPY;
+      }
+      GlobalUnlock(medium.hGlobal);
+    }
+    ReleaseStgMedium(&medium);
+    return S_OK;
+  }
+
+ private:
+  static FORMATETC TextFormat() {
+    return {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  }
+
+  HWND edit_;
+  NumberFieldEvents& events_;
+  ULONG references_ = 1;
+  bool takesText_ = false;
+};
+
+// Drops are taken once the window shows: OLE's start would cost the
+// window's start a good part of its time. A timer's message comes after
+// the first paint.
+constexpr UINT_PTR kTakeDropsTimer = 1;
+
+void TakeDrops(HWND edit, NumberFieldEvents& events) {
+  static const bool ole = SUCCEEDED(OleInitialize(nullptr));
+  if (!ole) return;
+  auto* target = new FieldDropTarget(edit, events);
+  RegisterDragDrop(edit, target);  // which keeps a reference while it lasts
+  target->Release();
+}
+
 // Whether `message` may change an edit control's text.
 bool MayChangeText(UINT message) {
   switch (message) {
@@ -151,6 +239,14 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       // A field of one line has nothing to scroll: the wheel scrolls the
       // window (wine's edit control would keep it).
       return SendMessageW(GetParent(edit), message, wParam, lParam);
+    case WM_TIMER:
+      if (wParam != kTakeDropsTimer) break;
+      KillTimer(edit, kTakeDropsTimer);
+      TakeDrops(edit, *reinterpret_cast<NumberFieldEvents*>(events));
+      return 0;
+    case WM_DESTROY:
+      RevokeDragDrop(edit);
+      break;
     case WM_NCDESTROY:
       RemovePropW(edit, kPasteReading);
       RemoveWindowSubclass(edit, FieldProc, 0);
@@ -180,6 +276,7 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
 void MakeNumberField(HWND edit, NumberFieldEvents* events) {
   SendMessageW(edit, EM_SETLIMITTEXT, kMaxFieldLength, 0);
   SetWindowSubclass(edit, FieldProc, 0, reinterpret_cast<DWORD_PTR>(events));
+  SetTimer(edit, kTakeDropsTimer, 0, nullptr);
 }
 
 std::wstring WindowText(HWND control) {

@@ -209,6 +209,23 @@ keys ctrl+a ctrl+v
 expect tip "Not taken: a field holds no NUL character."
 expect texts "$(texts 2.54 1000 100 2.54)"
 
+# A text dropped goes in where it was dropped, beside the text there and
+# never over the selection (all of it, as Tab leaves it), by the same rule;
+# Ctrl+Z takes it back.
+keys ctrl+a
+xdotool type --delay 40 '12345'
+keys ctrl+a
+[[ $(probe drop Edit1 2 6) == taken ]] || fail "the drop of 6 was not taken"
+expect texts "$(texts 126345 1000 100 2.54)"
+keys ctrl+z
+expect texts "$(texts 12345 1000 100 2.54)"
+[[ $(probe drop Edit1 2 $'6\t7') == "not taken" ]] || fail "the drop of 6, tab, 7 was taken"
+expect tip "Not taken: a field holds one number, and this text has a tab in it."
+expect texts "$(texts 12345 1000 100 2.54)"
+keys ctrl+a
+xdotool type --delay 40 '2.54'
+expect texts "$(texts 2.54 1000 100 2.54)"
+
 # The decimal separator changed in the user's settings applies to the next
 # conversion, announced by the settings broadcast or by "TaskbarCreated".
 probe separator , >/dev/null || fail "separator hook"

@@ -10,15 +10,19 @@
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
 //   probe endsession
-//   probe hold FILE | dialogs TITLE
+//   probe hold FILE | dialogs TITLE | drop NAME COUNT TEXT
 #include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "colours.h"
@@ -89,6 +93,78 @@ HWND OwnedWindow(HWND main, const wchar_t* windowClass) {
 }
 
 HWND MessageBoxOf(HWND main) { return OwnedWindow(main, L"#32770"); }
+
+// A text dragged from this program: what another program hands over when
+// a text is dragged from it.
+class DraggedText final : public IDataObject, public IDropSource {
+ public:
+  explicit DraggedText(std::wstring text) : text_(std::move(text)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
+      *object = static_cast<IDataObject*>(this);
+    } else if (IsEqualIID(id, IID_IDropSource)) {
+      *object = static_cast<IDropSource*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // on the stack
+
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    const std::size_t bytes = (text_.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) return E_OUTOFMEMORY;
+    std::memcpy(GlobalLock(memory), text_.c_str(), bytes);
+    GlobalUnlock(memory);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = memory;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format->cfFormat == CF_UNICODETEXT && (format->tymed & TYMED_HGLOBAL) != 0
+               ? S_OK
+               : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    FORMATETC format{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return SHCreateStdEnumFmtEtc(1, &format, formats);
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+
+  // Held over the target for a few of the drag's steps, then let go there.
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return ++steps_ < 4 ? S_OK : DRAGDROP_S_DROP;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override {
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+
+ private:
+  std::wstring text_;
+  ULONG references_ = 1;
+  int steps_ = 0;
+};
 
 int Fail(const char* message) {
   std::fprintf(stderr, "probe: %s\n", message);
@@ -386,6 +462,20 @@ int main(int argc, char** argv) {
       CloseClipboard();
     }
     std::printf("%zu\n", length);
+  } else if (command == "drop" && argc == 5) {
+    // Drags a text to the place after COUNT characters of a field and drops it there.
+    HWND field = Control(main, argv[2]);
+    const auto place =
+        static_cast<DWORD>(SendMessageW(field, EM_POSFROMCHAR, std::strtoul(argv[3], nullptr, 10), 0));
+    POINT point{static_cast<short>(LOWORD(place)), static_cast<short>(HIWORD(place)) + 4};
+    ClientToScreen(field, &point);
+    if (FAILED(OleInitialize(nullptr))) return Fail("no OLE");
+    SetCursorPos(point.x, point.y);
+    DraggedText dragged(dunmere::Widen(argv[4]));
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT result = DoDragDrop(&dragged, &dragged, DROPEFFECT_COPY, &effect);
+    OleUninitialize();
+    std::printf("%s\n", result == DRAGDROP_S_DROP && effect == DROPEFFECT_COPY ? "taken" : "not taken");
   } else if (command == "activate") {
     // Activates the application's window, as a taskbar does when its entry is clicked.
     SetForegroundWindow(application);
