@@ -513,6 +513,16 @@ TEST(Handlers, TheStartTextsHaveTheSeparatorInForce) {
   LoadNumberFormatSettings(".");
 }
 
+TEST(Handlers, AnAnnouncementSaysTheResultFieldAndItsText) {
+  FakeForm form;
+  Click(Control::Button1, form);
+  EXPECT_EQ(Announcement(Handler::Button1Click, form), "result in mils: 1000");
+  Click(Control::Button3, form);
+  EXPECT_EQ(Announcement(Handler::Button3Click, form), "result in millimetres: 25.4");
+  EXPECT_EQ(Announcement(Handler::Button2Click, form), "");
+  EXPECT_EQ(Announcement(Handler::None, form), "");
+}
+
 TEST(Controls, EachConvertersControlsBelongToItsGroupBox) {
   const std::map<Control, std::optional<Control>> expected = {
       {Control::Edit1, Control::GroupBox1},   {Control::Edit2, Control::GroupBox1},

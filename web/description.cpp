@@ -55,8 +55,6 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
     json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
     const auto group = GroupOf(control.id);
     json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
-    const auto result = ResultField(control.onClick);
-    json.Key("result").Number(result ? static_cast<long>(Index(*result)) : -1);
     json.Key("accessibleName").String(Accessibility(control.id).name);
     json.Key("description").String(Accessibility(control.id).description);
     json.Raw("}");
@@ -67,6 +65,8 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("faces").Raw("[");
   for (const char* face : kFaces) json.Item().String(face);
   json.Raw("]");
+  json.Key("genericFamily").String(kGenericFamily);
+  json.Key("tipFont").Raw("[").Number(kTipFont.height).Raw(",").Raw(kTipFont.bold ? "true" : "false").Raw("]");
   // The names of the values of the enumerations the functions take and give.
   json.Key("kinds").Raw("{");
   json.Key("GroupBox").Number(static_cast<long>(ControlKind::GroupBox));
@@ -106,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   }
   json.Raw("]");
   json.Key("maxLength").Number(kMaxFieldLength);
+  json.Key("announcementDelay").Number(kAnnouncementDelayMilliseconds);
   json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
   json.Raw("}");
   description = json.Text();

@@ -145,10 +145,14 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_start_text(int control) {
   return text.c_str();
 }
 
-// A click on a control: runs the handler it is bound to.
-EMSCRIPTEN_KEEPALIVE void dunmere_click(int control) {
+// A click on a control: runs the handler it is bound to, and answers what
+// a screen reader is to say of it (empty: nothing).
+EMSCRIPTEN_KEEPALIVE const char* dunmere_click(int control) {
+  static std::string said;
   PageForm form;
   Click(static_cast<Control>(control), form);
+  said = Announcement(Definition(static_cast<Control>(control)).onClick, form);
+  return said.c_str();
 }
 
 // A text typed, pasted or dropped, decided as it comes: Begin, then Feed

@@ -11,10 +11,6 @@ namespace dunmere {
 
 namespace {
 
-// The scalable face that Windows has in the place of the definition's
-// raster one.
-constexpr wchar_t kScalableFace[] = L"Microsoft Sans Serif";
-
 HFONT CreateFontOf(const wchar_t* face, const Font& font) {
   return CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -59,7 +55,8 @@ HFONT CreateDefinitionFont(const Font& font) {
   // asked, the scalable face takes its place, so that the window scales as
   // its rule says.
   static const std::vector<int> sizes = RasterHeights(face);
-  return CreateFontOf(HasSizeNear(sizes, font) ? face.c_str() : kScalableFace, font);
+  static const std::wstring scalable = Widen(kScalableFace);
+  return CreateFontOf(HasSizeNear(sizes, font) ? face.c_str() : scalable.c_str(), font);
 }
 
 GdiScreenMeasure::GdiScreenMeasure()

@@ -67,6 +67,14 @@ inline constexpr std::array<FontDefinition, 3> kFonts{{
 // DejaVu Sans Condensed against the definition's 16, 21 in DejaVu Sans.
 inline constexpr std::array<const char*, 3> kFaces{"MS Sans Serif", "DejaVu Sans Condensed",
                                                    "DejaVu Sans"};
+// The scalable face that Windows has in the place of the definition's
+// raster one, for the heights the raster face has no size near.
+inline constexpr const char* kScalableFace = "Microsoft Sans Serif";
+// The family that a browser takes where it has none of kFaces.
+inline constexpr const char* kGenericFamily = "sans-serif";
+// A tooltip's font where the toolkit has none of its own to give (the
+// page): the desktops' tooltip height, in the window's faces.
+inline constexpr FontDefinition kTipFont{-12, false};
 
 // A control's colours by what it shows (colours.h gives each role's colours).
 enum class ColourRole : std::uint8_t {

@@ -44,6 +44,14 @@ std::optional<Control> ResultField(Handler handler) {
   }
 }
 
+std::string Announcement(Handler handler, const EditFields& form) {
+  const std::optional<Control> field = ResultField(handler);
+  if (!field) return {};
+  const EditField result =
+      handler == Handler::Button1Click ? kMmToMil.output : kMilToMm.output;
+  return std::string(Accessibility(*field).name) + ": " + form.Text(result);
+}
+
 void Click(Control control, Form1Calls& form) {
   try {
     RunHandler(Definition(control).onClick, form);

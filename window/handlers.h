@@ -40,6 +40,14 @@ std::optional<Control> ResultField(Handler handler);
 // writes its results, so that it reads as the numbers typed beside it.
 std::string StartText(const ControlDefinition& control);
 
+// What a screen reader says once `handler` has run on `form`: its result
+// field's name and text ("result in mils: 1000"), or nothing for a handler
+// without a result.
+std::string Announcement(Handler handler, const EditFields& form);
+// A live region is heard again for the same text only once it was seen
+// empty: an announcement is put there this long after emptying it.
+inline constexpr int kAnnouncementDelayMilliseconds = 50;
+
 // Runs `handler` on `form`. A failure that escapes it escapes this too.
 void RunHandler(Handler handler, Form1Calls& form);
 

@@ -16,7 +16,7 @@
   let engine; // the module's exports
   let controls = []; // the elements that draw the controls, by the description's index
 
-  const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, sans-serif`;
+  const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, ${description.genericFamily}`;
   const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
 
   // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
@@ -110,13 +110,11 @@
   // --- What a click gives, said to a screen reader. ---
   const said = document.getElementById("said");
   function click(index) {
-    engine.dunmere_click(index);
-    const result = controls[description.controls[index].result];
-    if (!result) return;
+    const text = textAt(engine.dunmere_click(index));
+    if (!text) return;
     // Said again even where it is the same as the last: emptied first.
     said.textContent = "";
-    const text = `${result.getAttribute("aria-label")}: ${result.value}`;
-    setTimeout(() => { said.textContent = text; }, 50);
+    setTimeout(() => { said.textContent = text; }, description.announcementDelay);
   }
 
   // --- The message box: modal, centred, OK its default and its cancel. ---
@@ -136,12 +134,12 @@
     }
     box.querySelector(".icon").dataset.kind = kind;
     const returnTo = document.activeElement;
-    // One line, unless that is wider than the box's rule lets it be on this
-    // screen (or this browser window, where that is narrower): wrapped then.
+    // One line, unless that is wider than the box's rule lets it be on the
+    // page's screen, the browser window's page: wrapped then.
     line.style.whiteSpace = "nowrap";
     line.style.maxWidth = "none";
     box.showModal();
-    const longest = engine.dunmere_longest_message_line(Math.min(screen.width, document.documentElement.clientWidth));
+    const longest = engine.dunmere_longest_message_line(document.documentElement.clientWidth);
     if (line.getBoundingClientRect().width > longest) {
       line.style.whiteSpace = "normal";
       line.style.maxWidth = `${longest}px`;
@@ -313,6 +311,7 @@
     document.querySelector("header h1").textContent = description.caption;
     form.setAttribute("aria-label", description.caption);
     document.body.style.fontFamily = faces();
+    tip.style.font = cssFont(...description.tipFont);
     const [buttonWidth, buttonHeight] = description.messageButton;
     Object.assign(box.querySelector(".ok").style, { minWidth: `${buttonWidth}px`, minHeight: `${buttonHeight}px` });
     controls = description.controls.map((control, index) => {
@@ -460,7 +459,7 @@
       const [windowLeft, windowTop, w, h] = layout.places[index];
       const [left, top] = [windowLeft - parentLeft, windowTop - parentTop];
       Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${w}px`, height: `${h}px` });
-      if (control.font !== 0) element.style.font = cssFont(...layout.fonts[control.font]);
+      if (control.font !== description.windowFont) element.style.font = cssFont(...layout.fonts[control.font]);
     });
   }
 
