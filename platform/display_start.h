@@ -6,6 +6,16 @@
 
 namespace dunmere::display_start {
 
+// The display server that the environment names, as a toolkit takes it:
+// X's (DISPLAY) where that is set and not empty, else Wayland's
+// (WAYLAND_DISPLAY, which may be empty or unset too).
+struct NamedServer {
+  bool x11;
+  const char* variable;  // "DISPLAY" or "WAYLAND_DISPLAY"
+  const char* value;     // never null: "" where it is not set
+};
+NamedServer NamedDisplayServer();
+
 // Whether `needed` more descriptors can be opened than are open already:
 // the soft limit is raised to that where the hard limit allows. False, with
 // the reason written to standard error as a line of `program`'s, where it

@@ -1,20 +1,16 @@
 #include "decimal_separator.h"
 
-#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
 #include "number_format.h"
+#include "posix/numeric_locale.h"
 
 namespace dunmere {
 
 std::string QtDecimalSeparator() {
-  QByteArray name;
-  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    name = qgetenv(variable);
-    if (!name.isEmpty()) break;
-  }
-  const QLocale locale = name.isEmpty() ? QLocale::c() : QLocale(QString::fromLatin1(name));
+  const std::string name = NumericLocaleName();
+  const QLocale locale = name.empty() ? QLocale::c() : QLocale(QString::fromStdString(name));
   return locale.decimalPoint().toStdString();
 }
 

@@ -30,15 +30,12 @@ QtMessageHandler qtHandler = nullptr;
 constexpr unsigned kConnectSeconds = 10;
 
 void StartConnectionWatchdog() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool x11 = display != nullptr && *display != '\0';
+  const display_start::NamedServer server = display_start::NamedDisplayServer();
   char message[512];
   std::snprintf(message, sizeof message,
                 "dunmere: cannot open a window: the display server at %s=%s accepted the "
                 "connection but did not answer within %u seconds\n",
-                x11 ? "DISPLAY" : "WAYLAND_DISPLAY", x11 ? display : (wayland ? wayland : ""),
-                kConnectSeconds);
+                server.variable, server.value, kConnectSeconds);
   display_start::StartWatchdog(kConnectSeconds, message, dunmere::kExitNoWindow);
 }
 
@@ -56,7 +53,7 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
   if (!connecting && message.startsWith(QLatin1StringView("The X11 connection broke"))) {
     std::fprintf(stderr, "dunmere: the display server closed the connection; ending\n");
     std::fflush(stderr);
-    _exit(0);
+    _exit(dunmere::kExitSuccess);
   }
   // While connecting, standard error is held back: Qt's message goes there
   // with the display libraries' own lines.
@@ -72,14 +69,14 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
                  "QT_QPA_PLATFORM is not available (unset it, or name one such as xcb)\n",
                  platform.constData());
   } else {
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     // Without DISPLAY, Qt connects to the Wayland compositor that WAYLAND_DISPLAY names.
+    const display_start::NamedServer server = display_start::NamedDisplayServer();
+    const QByteArray value(server.value);
     const QByteArray problem =
-        !display.isEmpty()   ? "no display server answers at DISPLAY=" + display
-        : !wayland.isEmpty() ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland +
-                                   ", and DISPLAY is not set"
-                             : QByteArray("no display is set");
+        server.x11         ? "no display server answers at DISPLAY=" + value
+        : !value.isEmpty() ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + value +
+                                 ", and DISPLAY is not set"
+                           : QByteArray("no display is set");
     std::fprintf(stderr,
                  "dunmere: cannot open a window: %s (start it from a desktop session, or set "
                  "DISPLAY or WAYLAND_DISPLAY to a running display server)\n",

@@ -42,7 +42,7 @@ TApplication::TApplication(HINSTANCE instance) {
   const std::wstring path = ProgramFilePath();
   const std::u16string title = ApplicationTitle(
       std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()),
-      ToLowerByUserLocale);
+      kPathSeparators, ToLowerByUserLocale);
   title_.assign(title.begin(), title.end());
   icon_ = LoadIconW(instance, L"MAINICON");
   // The small icon of title bars and the taskbar from the icon's own small

@@ -7,15 +7,18 @@
 namespace dunmere {
 
 // The program file's name without its directory, cut at its first full
-// stop, in UTF-16. The directory separator is '/', and on Windows '\' too.
-std::u16string_view ProgramFileStem(std::u16string_view programFilePath);
+// stop, in UTF-16; the system's paths separate directories by any of
+// `separators`.
+std::u16string_view ProgramFileStem(std::u16string_view programFilePath,
+                                    std::u16string_view separators);
 
 // The title from the program file's name: its stem with every character
 // after the first in lower case, by `lower`, the user's locale's rule:
 // LENGTHS.EXE gives Lengths, Mm2Mil.Tool.exe gives Mm2mil.
 template <class Lower>
-std::u16string ApplicationTitle(std::u16string_view programFilePath, Lower&& lower) {
-  const std::u16string_view stem = ProgramFileStem(programFilePath);
+std::u16string ApplicationTitle(std::u16string_view programFilePath,
+                                std::u16string_view separators, Lower&& lower) {
+  const std::u16string_view stem = ProgramFileStem(programFilePath, separators);
   if (stem.empty()) return {};
   // The first character keeps its case, a surrogate pair included.
   const bool pair = stem.size() > 1 && stem[0] >= 0xD800 && stem[0] < 0xDC00;

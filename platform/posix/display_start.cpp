@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace dunmere::display_start {
@@ -45,6 +46,13 @@ rlim_t OpenDescriptors(rlim_t limit) {
 }
 
 }  // namespace
+
+NamedServer NamedDisplayServer() {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') return {true, "DISPLAY", display};
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return {false, "WAYLAND_DISPLAY", wayland != nullptr ? wayland : ""};
+}
 
 bool EnoughDescriptors(const char* program, unsigned needed) {
   rlimit limit{};

@@ -1,9 +1,19 @@
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
+#include "numeric_locale.h"
 #include "system_locale.h"
 
 namespace dunmere {
+
+std::string NumericLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return {};
+}
 
 std::string SystemDecimalSeparator() {
   // The user's numeric locale (LC_ALL, else LC_NUMERIC, else LANG) as the C

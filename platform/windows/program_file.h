@@ -7,6 +7,9 @@
 
 namespace dunmere {
 
+// What separates the directories of a path: '\', and '/' too.
+inline constexpr std::u16string_view kPathSeparators = u"\\/";
+
 // The full path of the running program's file, however long.
 std::wstring ProgramFilePath();
 
