@@ -60,11 +60,12 @@ void Colour(QWidget* widget, ColourRole role) {
   const RoleColours colours =
       ColoursOf(role, {desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
                        desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
+  if (!colours.ownBackground) return;
   QPalette palette;
-  if (colours.ownBackground && role == ColourRole::Form) {
+  if (role == ColourRole::Form) {
     palette.setColor(QPalette::Window, QColor::fromRgb(colours.background));
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colours.text));
-  } else if (colours.ownBackground) {
+  } else {
     palette.setColor(QPalette::Base, QColor::fromRgb(colours.background));
     palette.setColor(QPalette::Text, QColor::fromRgb(colours.text));
   }

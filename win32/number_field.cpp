@@ -68,21 +68,29 @@ void StartPaste(HWND edit) {
   }
 }
 
+// Carries out an insertion's decision: what it takes goes in over the
+// selection, as an edit that Ctrl+Z undoes, or the field says why it took
+// nothing.
+void Insert(HWND edit, const InsertionDecision<wchar_t>& decision, NumberFieldEvents& events) {
+  if (decision.refused != Refusal::None) {
+    events.InsertionRefused(edit, decision.refused);
+  } else if (decision.Changes()) {
+    SendMessageW(edit, EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(std::wstring(decision.inserted).c_str()));
+  }
+}
+
 // Inserts what was read over the selection, or says why it was not taken.
 // The field may have changed while the text was read: what was read is
 // decided again, over the field as it is now.
 void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& events) {
   RemovePropW(edit, kPasteReading);
-  const auto decision =
-      paste->refused != Refusal::None
-          ? InsertionDecision<wchar_t>{paste->refused, {}}
-          : DecideInsertion(std::wstring_view(paste->text),
-                            static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit));
-  if (decision.refused != Refusal::None) {
-    events.InsertionRefused(edit, decision.refused);
-  } else if (decision.Changes()) {
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paste->text.c_str()));
-  }
+  Insert(edit,
+         paste->refused != Refusal::None
+             ? InsertionDecision<wchar_t>{paste->refused, {}}
+             : DecideInsertion(std::wstring_view(paste->text),
+                               static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit)),
+         events);
 }
 
 // Takes a text dropped on a field: where it was dropped, beside the text
@@ -130,18 +138,16 @@ class FieldDropTarget final : public IDropTarget {
       const auto decision =
           DecideInsertion(chars, GlobalSize(medium.hGlobal) / sizeof(wchar_t),
                           static_cast<std::size_t>(GetWindowTextLengthW(edit_)), 0);
-      if (decision.refused != Refusal::None) {
-        events_.InsertionRefused(edit_, decision.refused);
-      } else if (decision.Changes()) {
+      if (decision.Changes()) {
+        // In at the place dropped on.
         POINT place{point.x, point.y};
         ScreenToClient(edit_, &place);
         const auto at = LOWORD(SendMessageW(edit_, EM_CHARFROMPOS, 0, MAKELPARAM(place.x, place.y)));
         SetFocus(edit_);
         SendMessageW(edit_, EM_SETSEL, at, at);
-        SendMessageW(edit_, EM_REPLACESEL, TRUE,
-                     reinterpret_cast<LPARAM>(std::wstring(decision.inserted).c_str()));
         *effect = DROPEFFECT_COPY;
       }
+      Insert(edit_, decision, events_);
       GlobalUnlock(medium.hGlobal);
     }
     ReleaseStgMedium(&medium);

@@ -33,23 +33,32 @@ std::string StartText(const ControlDefinition& control) {
   return text;
 }
 
-std::optional<Control> ResultField(Handler handler) {
+namespace {
+
+// The field that `handler` writes its result into, if it writes one.
+std::optional<EditField> ResultOf(Handler handler) {
   switch (handler) {
     case Handler::Button1Click:
-      return FieldControl(kMmToMil.output);
+      return kMmToMil.output;
     case Handler::Button3Click:
-      return FieldControl(kMilToMm.output);
+      return kMilToMm.output;
     default:
       return std::nullopt;
   }
 }
 
+}  // namespace
+
+std::optional<Control> ResultField(Handler handler) {
+  const std::optional<EditField> result = ResultOf(handler);
+  if (!result) return std::nullopt;
+  return FieldControl(*result);
+}
+
 std::string Announcement(Handler handler, const EditFields& form) {
-  const std::optional<Control> field = ResultField(handler);
-  if (!field) return {};
-  const EditField result =
-      handler == Handler::Button1Click ? kMmToMil.output : kMilToMm.output;
-  return std::string(Accessibility(*field).name) + ": " + form.Text(result);
+  const std::optional<EditField> result = ResultOf(handler);
+  if (!result) return {};
+  return std::string(Accessibility(FieldControl(*result)).name) + ": " + form.Text(*result);
 }
 
 void Click(Control control, Form1Calls& form) {
