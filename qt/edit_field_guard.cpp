@@ -52,6 +52,22 @@ void ShowTip(QLineEdit* field, const QString& text) {
                      kTipMilliseconds);
 }
 
+// Ends the field's undo step here: Qt's line edit keeps an edit apart from
+// the typing before it only where the caret moved between them, as its own
+// paste moves it. Moved away and back, selection and all.
+void EndUndoStep(QLineEdit* field) {
+  const int cursor = field->cursorPosition();
+  if (field->text().isEmpty()) return;
+  const int start = field->selectionStart();
+  const int length = static_cast<int>(field->selectedText().size());
+  field->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+  if (length > 0) {
+    field->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+  } else {
+    field->setCursorPosition(cursor);
+  }
+}
+
 }  // namespace
 
 QString RefusalTip(Refusal refused) { return QString::fromUtf8(RefusalMessage(refused)); }
@@ -68,9 +84,8 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
-    // A tip stands for the text it was shown for: its whole text, or why an
-    // insertion into it was not taken.
-    if (QToolTip::isVisible()) QToolTip::hideText();
+    if (OnTextChanged(!field_->isUndoAvailable()).hideTip && QToolTip::isVisible())
+      QToolTip::hideText();
     ShowWholeTextOnHover();
     if (field_->isUndoAvailable()) return;
     historySize_ = 0;
@@ -128,9 +143,9 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       if (drop->source() == field_ || !drop->mimeData()->hasText()) return false;
       const QString text = drop->mimeData()->text();
-      field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
       selectedBefore_ = 0;
-      if (Insert(text, 0)) {
+      if (Insert(InsertionWay::Dropped, text,
+                 field_->cursorPositionAt(drop->position().toPoint()))) {
         drop->acceptProposedAction();
       } else {
         drop->setDropAction(Qt::IgnoreAction);
@@ -144,7 +159,11 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::FocusIn:
       // Shown once the focus has moved, which would hide it at once.
-      if (!field_->toolTip().isEmpty()) {
+      if (OnFocusIn(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                        ? FocusReason::Click
+                        : FocusReason::Key)
+              .showWholeTextTip &&
+          !field_->toolTip().isEmpty()) {
         QTimer::singleShot(0, field_, [field = field_] {
           if (field->hasFocus()) ShowTip(field, field->toolTip());
         });
@@ -155,7 +174,7 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
       const FocusLoss loss = reason == Qt::ActiveWindowFocusReason ? FocusLoss::WithTheWindow
                              : reason == Qt::PopupFocusReason      ? FocusLoss::ToItsMenu
                                                                    : FocusLoss::ToAnotherControl;
-      if (ShowsFromTheBeginning(loss)) field_->setCursorPosition(0);
+      if (OnFocusOut(loss).showFromBeginning) field_->setCursorPosition(0);
       return false;
     }
     case QEvent::MouseButtonDblClick: {
@@ -189,21 +208,31 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
   selectedBefore_ = field_->selectionLength();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
   if (data == nullptr || !data->hasText()) return;
-  Insert(data->text(), field_->selectedText().size());
+  Insert(InsertionWay::Pasted, data->text());
 }
 
-bool EditFieldGuard::Insert(const QString& text, qsizetype selected) {
-  const auto decision =
-      DecideInsertion(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                          static_cast<std::size_t>(text.size())),
-                      static_cast<std::size_t>(field_->text().size()),
-                      static_cast<std::size_t>(selected));
-  if (decision.refused != Refusal::None) {
-    Refused(decision.refused);
+bool EditFieldGuard::Insert(InsertionWay way, const QString& text, qsizetype dropPlace) {
+  const auto start = static_cast<std::size_t>(
+      field_->hasSelectedText() ? field_->selectionStart() : field_->cursorPosition());
+  const auto commands = OnInsertion(
+      way,
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size())),
+      static_cast<std::size_t>(field_->text().size()),
+      Selection{start, start + static_cast<std::size_t>(field_->selectedText().size())},
+      static_cast<std::size_t>(dropPlace));
+  if (commands.refuse != Refusal::None) {
+    Refused(commands.refuse);
     return false;
   }
-  if (!decision.Changes()) return false;
-  field_->insert(text.left(static_cast<qsizetype>(decision.inserted.size())));
+  if (!commands.Changes()) return false;
+  // An edit of its own, which one Ctrl+Z takes back.
+  EndUndoStep(field_);
+  const auto replaced = static_cast<int>(commands.replaced.end - commands.replaced.start);
+  field_->setSelection(static_cast<int>(commands.replaced.start), replaced);
+  if (replaced == 0) field_->setCursorPosition(static_cast<int>(commands.replaced.start));
+  field_->insert(text.left(static_cast<qsizetype>(commands.text.size())));
+  EndUndoStep(field_);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "field_rules.h"
+#include "field_behaviour.h"
 
 class QLineEdit;
 
@@ -29,9 +29,9 @@ class EditFieldGuard : public QObject {
  private:
   // Pastes from the clipboard or the selection, by the field's rules.
   void Paste(QClipboard::Mode mode);
-  // Inserts `text` in place of `selected` characters at the caret, by the
-  // insertion rule; whether the field changed.
-  bool Insert(const QString& text, qsizetype selected);
+  // Inserts `text` by the insertion rule, over the selection or, dropped,
+  // at `dropPlace`; whether the field changed.
+  bool Insert(InsertionWay way, const QString& text, qsizetype dropPlace = 0);
   void Refused(Refusal refused);
   void Edited(const QString& text);
   // How wide the text is, and the room the field has for it, in pixels.

@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "field_behaviour.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include "application.h"
 #include "colours.h"
 #include "edit_field_guard.h"
+#include "field_behaviour.h"
 #include "focus.h"
 #include "layout.h"
 #include "message_box.h"
@@ -123,7 +126,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // At the first activation the first focus has its text selected.
   auto* first = static_cast<QLineEdit*>(Widget(kFirstFocus));
   first->setFocus(Qt::ActiveWindowFocusReason);
-  first->selectAll();
+  if (OnFocusIn(FocusReason::Start).selectAll) first->selectAll();
 }
 
 void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {

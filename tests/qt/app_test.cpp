@@ -47,6 +47,7 @@
 #include "screen_measure.h"
 #include "screen_scaling.h"
 #include "session_end.h"
+#include "support/field_scenarios.h"
 #include "title.h"
 
 namespace dunmere {
@@ -500,6 +501,112 @@ TEST_F(MainWindow, ATipHidesAsItsFieldsTextChanges) {
   form().Edit1->setText("1");
   form().Button1->click();
   EXPECT_TRUE(hidden());
+}
+
+// The table of field scenarios, driven through the window's widgets by the
+// keys, clicks, pastes and drops that it names.
+class FieldScenarios : public MainWindow {
+ protected:
+  QWidget* Named(const std::string& name) {
+    auto* widget = form().findChild<QWidget*>(QString::fromStdString(name));
+    if (widget == nullptr) ADD_FAILURE() << "no control " << name;
+    return widget;
+  }
+  QLineEdit* FieldNamed(const std::string& name) { return qobject_cast<QLineEdit*>(Named(name)); }
+
+  // The key of X's name (Tab, shift+Tab, ctrl+v), as X hands it to Qt.
+  static std::pair<Qt::Key, Qt::KeyboardModifiers> KeyNamed(std::string name) {
+    Qt::KeyboardModifiers modifiers;
+    for (std::size_t plus; (plus = name.find('+')) != std::string::npos; name.erase(0, plus + 1)) {
+      const std::string modifier = name.substr(0, plus);
+      if (modifier == "shift") modifiers |= Qt::ShiftModifier;
+      if (modifier == "ctrl") modifiers |= Qt::ControlModifier;
+    }
+    static const std::map<std::string, Qt::Key> keys{
+        {"Tab", Qt::Key_Tab}, {"Return", Qt::Key_Return}, {"Insert", Qt::Key_Insert},
+        {"a", Qt::Key_A},     {"v", Qt::Key_V},           {"z", Qt::Key_Z}};
+    Qt::Key key = keys.at(name);
+    if (key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier)) key = Qt::Key_Backtab;
+    return {key, modifiers};
+  }
+
+  void Run(const scenarios::ScenarioStep& step) {
+    const auto& w = step.words;
+    const QString text = QString::fromStdU16String(step.text);
+    if (step.verb == "set") {
+      form().SetText(static_cast<EditField>(w.at(0).back() - '1'), text.toStdString());
+    } else if (step.verb == "click") {
+      QWidget* control = Named(w.at(0));
+      QTest::mouseClick(control, Qt::LeftButton, {},
+                        qobject_cast<QLineEdit*>(control) != nullptr
+                            ? QPoint(control->width() - 4, control->height() / 2)
+                            : control->rect().center());
+    } else if (step.verb == "key") {
+      for (const std::string& name : w) {
+        const auto [key, modifiers] = KeyNamed(name);
+        QTest::keyClick(Focus(), key, modifiers);
+      }
+    } else if (step.verb == "type") {
+      QTest::keyClicks(Focus(), text);
+    } else if (step.verb == "clipboard") {
+      QApplication::clipboard()->setText(text);
+    } else if (step.verb == "drop") {
+      QLineEdit* field = FieldNamed(w.at(0));
+      const int at = std::stoi(w.at(1));
+      int x = 0;
+      while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < at) ++x;
+      QMimeData data;
+      data.setText(text);
+      const QPoint place(x, field->height() / 2);
+      QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(field, &enter);
+      QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(field, &drop);
+    } else {
+      ADD_FAILURE() << "line " << step.line << ": no step " << step.verb;
+    }
+  }
+
+  std::u16string Found(const scenarios::ScenarioStep& step) {
+    const auto& w = step.words;
+    if (step.verb == "focus")
+      return Focus() != nullptr ? Focus()->objectName().toStdU16String() : u"none";
+    if (step.verb == "tip" || step.verb == "notip")
+      return QToolTip::isVisible() ? QToolTip::text().toStdU16String() : u"";
+    QLineEdit* field = FieldNamed(w.at(0));
+    if (step.verb == "text") return field->text().toStdU16String();
+    if (step.verb == "selection") {
+      const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+      const int end = field->hasSelectedText() ? field->selectionEnd() : field->cursorPosition();
+      return QString("%1 %2").arg(start).arg(end).toStdU16String();
+    }
+    // The character nearest the left edge of the text's room.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return QString::number(field->cursorPositionAt(QPoint(room.left() + 3, field->height() / 2)))
+        .toStdU16String();
+  }
+};
+
+TEST_F(FieldScenarios, EachDoesWhatTheTableSays) {
+  const auto scenarios = scenarios::ReadScenarios(DUNMERE_FIELD_SCENARIOS);
+  ASSERT_FALSE(scenarios.empty());
+  for (const scenarios::Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.title);
+    for (const scenarios::ScenarioStep& step : scenario.steps) {
+      if (!scenarios::IsExpectation(step)) {
+        Run(step);
+        continue;
+      }
+      // A tip shows, and goes, a moment after its cause.
+      const std::u16string expected = scenarios::Expected(step);
+      QTest::qWaitFor([&] { return Found(step) == expected; }, 2000);
+      EXPECT_EQ(QString::fromStdU16String(Found(step)).toStdString(),
+                QString::fromStdU16String(expected).toStdString())
+          << "line " << step.line << ": " << step.verb;
+    }
+  }
 }
 
 TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
