@@ -75,6 +75,9 @@ void Insert(HWND edit, const InsertionDecision<wchar_t>& decision, NumberFieldEv
   if (decision.refused != Refusal::None) {
     events.InsertionRefused(edit, decision.refused);
   } else if (decision.Changes()) {
+    // An edit of its own: the control would add a text put in at the end of
+    // the typing before it to that typing's undo step.
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_REPLACESEL, TRUE,
                  reinterpret_cast<LPARAM>(std::wstring(decision.inserted).c_str()));
   }

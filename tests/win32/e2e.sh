@@ -175,56 +175,66 @@ expect focus Button3
 keys space
 expect texts "$(texts 25.4 1000 100 2.54)"
 
-# Pasted: line breaks at the end dropped; a text with a line break before
-# its end, or one that would be too long, refused whole.
-keys Tab Tab
+# The table of field scenarios, driven by real keys, clicks, pastes from X
+# and drops from another program.
+# A TEXT of the table as the bytes it stands for.
+scenario_text() {
+  python3 -c '
+import re, sys
+text = sys.argv[1]
+repeat = re.match(r"(\d+)\u00d7 (.*)", text)
+if repeat: text = repeat.group(2)
+text = re.sub(r"\\(u[0-9A-Fa-f]{4}|.)", lambda m: {"n": "\n", "r": "\r", "t": "\t", "0": "\0"}.get(
+    m.group(1), chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "u" and len(m.group(1)) == 5 else m.group(1)), text)
+if repeat: text *= int(repeat.group(1))
+sys.stdout.buffer.write(text.encode())' "$1"
+}
+# The lengths a Windows program may see for it on the clipboard: to its first
+# NUL, its line feeds alone or made CR LF.
+clipboard_lengths() {
+  python3 -c '
+import sys
+text = sys.stdin.buffer.read().decode().split("\0")[0]
+units = lambda t: len(t.encode("utf-16-le")) // 2
+print(units(text), units(text.replace("\r\n", "\n").replace("\n", "\r\n")))'
+}
+run_field_scenarios() {
+  local verb rest field text step=0 lengths found
+  while IFS= read -r line || [[ -n $line ]]; do
+    step=$((step + 1))
+    [[ -z $line || $line == \#* ]] && continue
+    read -r verb rest <<<"$line"
+    case $verb in
+      scenario) echo "scenario: $rest" ;;
+      set) read -r field text <<<"$rest"; probe settext "$field" "$(scenario_text "$text")" >/dev/null ;;
+      click) click "$rest" ;;
+      key) read -ra names <<<"$rest"; keys "${names[@]}" ;;
+      type) xdotool type --delay 40 "$(scenario_text "$rest")"; sleep 0.2 ;;
+      clipboard)
+        scenario_text "$rest" | xclip -selection clipboard
+        lengths=$(scenario_text "$rest" | clipboard_lengths)
+        wait_until "Windows programs to see the clipboard of line $step" \
+          eval '[[ " $lengths " == *" $(probe clipboard) "* ]]' || fail "line $step: clipboard"
+        ;;
+      drop)
+        read -r field place text <<<"$rest"
+        probe drop "$field" "$place" "$(scenario_text "$text")" >/dev/null
+        ;;
+      text) read -r field text <<<"$rest"; expect "text $field" "$(scenario_text "$text")" ;;
+      selection) read -r field found <<<"$rest"; expect "selection $field" "$found" ;;
+      first) read -r field found <<<"$rest"; expect "firstshown $field" "$found" ;;
+      focus) expect focus "$rest" ;;
+      tip) expect tip "$(scenario_text "$rest")" ;;
+      notip) expect tip none ;;
+      *) fail "line $step of the scenarios: no step $verb" ;;
+    esac
+  done <"$here/../data/field_scenarios.txt"
+}
+run_field_scenarios
+# Back to the texts and the focus that the steps below begin with.
+for field in Edit1:2.54 Edit2:1000 Edit3:100 Edit4:2.54; do probe settext "${field%%:*}" "${field#*:}"; done
+click Edit1
 expect focus Edit1
-# (xclip takes the X clipboard in the background: the paste waits until
-# Windows programs see what it holds.)
-printf '2.54\r\n' | xclip -selection clipboard
-expect clipboard 6
-keys ctrl+a ctrl+v
-expect texts "$(texts 2.54 1000 100 2.54)"
-printf '25.4\r\n5' | xclip -selection clipboard
-expect clipboard 7
-keys ctrl+a ctrl+v
-expect tip "Not taken: a field holds one line, and this text has more."
-expect texts "$(texts 2.54 1000 100 2.54)"
-head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
-expect clipboard 40000
-keys ctrl+a ctrl+v
-expect tip "Not taken: a field holds at most 32767 characters."
-expect texts "$(texts 2.54 1000 100 2.54)"
-# Shift+Insert pastes by the same rule: two cells of a row, a tab between
-# them, are refused; and a NUL within a text from X (wine hands on the
-# whole text, its format ends at the first NUL).
-printf '2.54\t3' | xclip -selection clipboard
-expect clipboard 6
-keys ctrl+a shift+Insert
-expect tip "Not taken: a field holds one number, and this text has a tab in it."
-expect texts "$(texts 2.54 1000 100 2.54)"
-printf '25.4\0005' | xclip -selection clipboard
-expect clipboard 4
-keys ctrl+a ctrl+v
-expect tip "Not taken: a field holds no NUL character."
-expect texts "$(texts 2.54 1000 100 2.54)"
-
-# A text dropped goes in where it was dropped, beside the text there and
-# never over the selection (all of it, as Tab leaves it), by the same rule;
-# Ctrl+Z takes it back.
-keys ctrl+a
-xdotool type --delay 40 '12345'
-keys ctrl+a
-[[ $(probe drop Edit1 2 6) == taken ]] || fail "the drop of 6 was not taken"
-expect texts "$(texts 126345 1000 100 2.54)"
-keys ctrl+z
-expect texts "$(texts 12345 1000 100 2.54)"
-[[ $(probe drop Edit1 2 $'6\t7') == "not taken" ]] || fail "the drop of 6, tab, 7 was taken"
-expect tip "Not taken: a field holds one number, and this text has a tab in it."
-expect texts "$(texts 12345 1000 100 2.54)"
-keys ctrl+a
-xdotool type --delay 40 '2.54'
-expect texts "$(texts 2.54 1000 100 2.54)"
 
 # The decimal separator changed in the user's settings applies to the next
 # conversion, announced by the settings broadcast or by "TaskbarCreated".

@@ -306,6 +306,12 @@ int main(int argc, char** argv) {
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
       std::printf("%s\n", dunmere::Narrow(TextOf(Control(main, name))).c_str());
     }
+  } else if (command == "text" && argc == 3) {
+    std::printf("%s\n", dunmere::Narrow(TextOf(Control(main, argv[2]))).c_str());
+  } else if (command == "settext" && argc == 4) {
+    // Writes a field's text, as the program does (WM_SETTEXT crosses processes).
+    SendMessageW(Control(main, argv[2]), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(dunmere::Widen(argv[3]).c_str()));
   } else if (command == "focus") {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
