@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "about_text.h"
-#include "field_rules.h"
+#include "field_behaviour.h"
 #include "focus.h"
 #include "handlers.h"
 #include "json.h"
@@ -108,6 +108,29 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("maxLength").Number(kMaxFieldLength);
   json.Key("announcementDelay").Number(kAnnouncementDelayMilliseconds);
   json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
+  // What a field does as the focus comes and goes, by how, and how long a
+  // tip waits by its cause: the field behaviour's answers, as data.
+  const auto flag = [](bool set) { return set ? "true" : "false"; };
+  json.Key("focusIn").Raw("{");
+  for (const auto& [name, reason] : {std::pair{"Key", FocusReason::Key},
+                                     std::pair{"Click", FocusReason::Click},
+                                     std::pair{"Start", FocusReason::Start}}) {
+    const FocusInCommands commands = OnFocusIn(reason);
+    json.Key(name).Raw("{").Key("selectAll").Raw(flag(commands.selectAll));
+    json.Key("showWholeTextTip").Raw(flag(commands.showWholeTextTip)).Raw("}");
+  }
+  json.Raw("}").Key("showsFromTheBeginning").Raw("{");
+  for (const auto& [name, loss] : {std::pair{"ToAnotherControl", FocusLoss::ToAnotherControl},
+                                   std::pair{"WithTheWindow", FocusLoss::WithTheWindow}}) {
+    json.Key(name).Raw(flag(OnFocusOut(loss).showFromBeginning));
+  }
+  json.Raw("}").Key("tipDelays").Raw("{");
+  for (const auto& [name, cause] : {std::pair{"Pointer", TipCause::Pointer},
+                                    std::pair{"Focus", TipCause::Focus},
+                                    std::pair{"Refusal", TipCause::Refusal}}) {
+    json.Key(name).Number(PlaceTip(cause).delayMilliseconds);
+  }
+  json.Raw("}");
   json.Raw("}");
   description = json.Text();
   return description.c_str();

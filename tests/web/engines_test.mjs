@@ -19,6 +19,7 @@ import puppeteer from "puppeteer-core";
 
 import { serve } from "../../web/serve.mjs";
 import { serveVersions, versionShown } from "./site_versions.mjs";
+import { placeAfter, runScenarios } from "./field_scenarios.mjs";
 import { KEYS, WebDriverSession } from "./webdriver.mjs";
 
 const engine = process.env.DUNMERE_ENGINE;
@@ -279,6 +280,46 @@ describe(`the window in ${engine}`, () => {
       assert.match(tip, /holds one line/, how);
       assert.equal(kept, "3", how);
     }
+  });
+
+  test("the table of field scenarios, by real keys and clicks, pastes from X and drops", async (t) => {
+    await open();
+    const skipped = [];
+    const checked = await runScenarios({
+      evaluate: (source, ...args) => browser.evaluate(source, ...args),
+      click: (selector) => browser.click(selector),
+      async key(name) {
+        const [key, modifier] = name.split("+").reverse();
+        const named = { Return: "Enter", ctrl: "Control", shift: "Shift" };
+        // MiniBrowser binds no key to undo: there the editor's own command,
+        // which Safari's Cmd+Z runs.
+        if (engine === "webkit" && name === "ctrl+z") return browser.evaluate(() => document.execCommand("undo"));
+        // Nor does it paste on Shift+Insert from WebDriver's keys: there the paste by Ctrl+V.
+        if (engine === "webkit" && name === "shift+Insert") {
+          skipped.push("MiniBrowser pastes on Ctrl+V, not Shift+Insert, from WebDriver's keys");
+          return browser.press("v", "Control");
+        }
+        await browser.press(named[key] ?? key, modifier && (named[modifier] ?? modifier));
+      },
+      type: (text) => browser.type(text),
+      async clipboard(text) {
+        // GTK hands a browser the X clipboard's text up to its first NUL.
+        if (text.includes("\0")) return "a NUL reaches the page as the end of the text";
+        // (xclip goes on serving the text in the background: no pipe of ours stays open in it.)
+        execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+      },
+      // A drop: the event the browser hands over, at the place after `at` characters.
+      drop: (name, at, text) => browser.evaluate(`(n, count, given) => {
+        const input = document.querySelector(\`[data-name="\${n}"]\`);
+        const place = (${placeAfter})(n, count);
+        const data = new DataTransfer();
+        data.setData("text/plain", given);
+        input.dispatchEvent(new DragEvent("drop", {
+          dataTransfer: data, bubbles: true, cancelable: true, clientX: place.x, clientY: place.y }));
+      }`, name, at, text),
+    }, (seen, wanted, where) => assert.equal(seen, wanted, where), 5000, skipped);
+    for (const left of new Set(skipped)) t.diagnostic(`left out: ${left}`);
+    assert.ok(checked >= 30, `${checked} expectations checked`);
   });
 
   test("a user's own text spacing: every caption on one line inside its control", async () => {

@@ -14,6 +14,7 @@ import { after, before, describe, test } from "node:test";
 import { chromium } from "playwright-core";
 
 import { serve } from "../../web/serve.mjs";
+import { placeAfter, runScenarios } from "./field_scenarios.mjs";
 import { serveVersions, versionShown } from "./site_versions.mjs";
 
 const site = process.env.DUNMERE_SITE;
@@ -354,6 +355,36 @@ describe("the window in the page", () => {
     await context.close();
   });
 
+  test("the table of field scenarios, by real keys, clicks, pastes and drags", async () => {
+    const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
+    // A text to drag, as another page or program hands one over.
+    await page.evaluate(() => {
+      const source = document.createElement("span");
+      source.id = "source";
+      source.draggable = true;
+      source.textContent = "drag me";
+      source.addEventListener("dragstart", (event) => event.dataTransfer.setData("text/plain", source.dataset.text));
+      document.body.append(source);
+    });
+    const keyNames = { ctrl: "Control", shift: "Shift", Return: "Enter" };
+    const checked = await runScenarios({
+      evaluate: (source, ...args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
+      click: (selector) => page.click(selector),
+      key: (name) => page.keyboard.press(name.split("+").map((part) => keyNames[part] ?? part.toUpperCase()
+        .replace(/^(TAB|INSERT)$/, (key) => key[0] + key.slice(1).toLowerCase())).join("+")),
+      type: (text) => page.keyboard.type(text),
+      clipboard: (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text),
+      async drop(name, at, text) {
+        await page.$eval("#source", (source, t) => { source.dataset.text = t; }, text);
+        const place = await page.evaluate(`(${placeAfter})(...${JSON.stringify([name, at])})`);
+        const box = await page.locator(field(name)).boundingBox();
+        await page.dragAndDrop("#source", field(name), { targetPosition: { x: place.x - box.x, y: place.y - box.y } });
+      },
+    }, (seen, wanted, where) => assert.equal(seen, wanted, where), 5000);
+    assert.ok(checked >= 30, `${checked} expectations checked`);
+    await context.close();
+  });
+
   test("a tip hides as soon as its field's text changes", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
     const tipShows = async () => (await page.isVisible("#tip")) ? page.innerText("#tip") : null;
@@ -371,6 +402,7 @@ describe("the window in the page", () => {
     await typeInto(page, "Edit1", "2E17");
     await page.focus(field("Button1"));
     await page.hover(field("Edit2"));
+    await page.waitForSelector("#tip", { state: "visible" }); // after the tooltip's delay
     assert.equal(await tipShows(), "3.93700787401575E18");
     await page.keyboard.press("Enter");
     assert.equal(await page.inputValue(field("Edit2")), "7.8740157480315E18");

@@ -7,7 +7,9 @@ import { createServer } from "node:net";
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 // The WebDriver names of the keys the tests press.
-export const KEYS = { Tab: "\uE004", Escape: "\uE00C", Control: "\uE009" };
+export const KEYS = {
+  Tab: "\uE004", Enter: "\uE007", Shift: "\uE008", Control: "\uE009", Escape: "\uE00C", Insert: "\uE016",
+};
 
 async function freePort() {
   const server = createServer();

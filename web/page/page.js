@@ -429,10 +429,36 @@
       event.preventDefault();
       input.setSelectionRange(0, engine.dunmere_double_click_end(input.value.length));
     });
-    input.addEventListener("mouseenter", () => showTip(input, wholeText(input)));
-    input.addEventListener("mouseleave", hideTip);
-    input.addEventListener("focus", () => showTip(input, wholeText(input)));
-    input.addEventListener("blur", hideTip);
+    // The pointer's tip after the desktop's delay, as a tooltip shows.
+    let hoverTimer = 0;
+    input.addEventListener("mouseenter", () => {
+      hoverTimer = setTimeout(() => showTip(input, wholeText(input)), description.tipDelays.Pointer);
+    });
+    input.addEventListener("mouseleave", () => {
+      clearTimeout(hoverTimer);
+      hideTip();
+    });
+    // A field taking the focus from a click leaves the caret where it went;
+    // reached by a key, it has its text selected already (onKey).
+    let clicked = false;
+    input.addEventListener("pointerdown", () => { clicked = document.activeElement !== input; });
+    input.addEventListener("focus", () => {
+      const reason = clicked ? "Click" : "Key";
+      clicked = false;
+      if (description.focusIn[reason].showWholeTextTip) showTip(input, wholeText(input));
+    });
+    input.addEventListener("blur", (event) => {
+      clearTimeout(hoverTimer);
+      hideTip();
+      // Left for another control of the window, the field shows its text
+      // from the first character, its caret there; left with the window
+      // (another tab, another program, the message box), it keeps both.
+      const loss = event.relatedTarget && form.contains(event.relatedTarget) ? "ToAnotherControl" : "WithTheWindow";
+      if (description.showsFromTheBeginning[loss]) {
+        input.setSelectionRange(0, 0);
+        input.scrollLeft = 0;
+      }
+    });
     input.addEventListener("input", () => textChanged(input));
   }
 
@@ -568,8 +594,7 @@
   observer.observe(settings);
   paintColours();
   matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
-  // At the start the first focus has its text selected, so that typing replaces it.
-  focusControl(description.firstFocus, true);
+  focusControl(description.firstFocus, description.focusIn.Start.selectAll);
   form.dataset.ready = "true";
   if ("serviceWorker" in navigator && isSecureContext) {
     // Asked at once whether the worker is new (registering a worker that
