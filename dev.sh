@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 # What building and the whole suite need.
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   xvfb xauth xdotool xclip x11-utils imagemagick file libx11-dev openbox

@@ -14,10 +14,17 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
+#include <QStringDecoder>
 #include <QValidator>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <utility>
+
+#if DUNMERE_X_SELECTION
+#include "display_start.h"
+#include "posix/x_selection.h"
+#endif
 
 namespace dunmere {
 namespace {
@@ -204,11 +211,63 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+EditFieldGuard::~EditFieldGuard() {
+  stopReading_ = true;
+  if (reader_.joinable()) reader_.join();
+}
+
 void EditFieldGuard::Paste(QClipboard::Mode mode) {
+  if (PasteFromX(mode)) return;
   selectedBefore_ = field_->selectionLength();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
   if (data == nullptr || !data->hasText()) return;
   Insert(InsertionWay::Pasted, data->text());
+}
+
+bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
+#if DUNMERE_X_SELECTION
+  const display_start::NamedServer server = display_start::NamedDisplayServer();
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !server.x11) return false;
+  if (reader_.joinable()) return true;  // one at a time
+  const auto which = mode == QClipboard::Selection ? x_selection::Which::Primary
+                                                   : x_selection::Which::Clipboard;
+  const auto length = static_cast<std::size_t>(field_->text().size());
+  const auto selected = static_cast<std::size_t>(field_->selectedText().size());
+  reader_ = std::thread([this, display = std::string(server.value), which, length, selected] {
+    InsertionDecider decider(length, selected);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString kept;  // no more than the field could take
+    const auto outcome = x_selection::Read(
+        display.c_str(), which,
+        [&](std::string_view bytes) {
+          const QString part = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+          kept += QStringView(part).left(kMaxFieldLength + 1 - kept.size());
+          return decider.Feed(std::u16string_view(reinterpret_cast<const char16_t*>(part.utf16()),
+                                                  static_cast<std::size_t>(part.size())));
+        },
+        std::chrono::seconds(5), stopReading_);
+    const bool read = outcome == x_selection::Outcome::Read;
+    const Refusal refused = read ? decider.Refused() : Refusal::None;
+    kept.truncate(read ? static_cast<qsizetype>(decider.Inserted()) : 0);
+    // Taken or refused on the window's thread, over the field as it is then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, refused, text = std::move(kept)] {
+          reader_.join();
+          if (refused != Refusal::None) {
+            Refused(refused);
+          } else {
+            selectedBefore_ = field_->selectionLength();
+            Insert(InsertionWay::Pasted, text);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+#else
+  (void)mode;
+  return false;
+#endif
 }
 
 bool EditFieldGuard::Insert(InsertionWay way, const QString& text, qsizetype dropPlace) {

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <thread>
 
 #include "field_behaviour.h"
 
@@ -22,6 +24,7 @@ class EditFieldGuard : public QObject {
  public:
   // Guards `field`, which owns the guard.
   explicit EditFieldGuard(QLineEdit* field);
+  ~EditFieldGuard() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +32,10 @@ class EditFieldGuard : public QObject {
  private:
   // Pastes from the clipboard or the selection, by the field's rules.
   void Paste(QClipboard::Mode mode);
+  // The same from X, read off the window's thread no further than the rule
+  // needs: the window answers while hundreds of megabytes come. False
+  // where the window is not on X.
+  bool PasteFromX(QClipboard::Mode mode);
   // Inserts `text` by the insertion rule, over the selection or, dropped,
   // at `dropPlace`; whether the field changed.
   bool Insert(InsertionWay way, const QString& text, qsizetype dropPlace = 0);
@@ -43,6 +50,8 @@ class EditFieldGuard : public QObject {
   QString textBefore_;
   qsizetype selectedBefore_ = 0;  // the selection's length before the latest input
   qsizetype historySize_ = 0;     // the undo steps kept, one per character inserted or removed
+  std::thread reader_;            // reads a paste from X, one at a time
+  std::atomic<bool> stopReading_{false};
 };
 
 }  // namespace dunmere

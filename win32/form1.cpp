@@ -10,6 +10,7 @@
 #include "application.h"
 #include "colours.h"
 #include "control_ids.h"
+#include "field_behaviour.h"
 #include "field_tips.h"
 #include "focus.h"
 #include "group_box.h"
@@ -92,7 +93,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   CreateControls();
   // At the first activation the first focus has its text selected.
   Member(kFirstFocus, [this](HWND control) { lastFocus_ = control; });
-  SendMessageW(lastFocus_, EM_SETSEL, 0, -1);
+  if (OnFocusIn(FocusReason::Start).selectAll) SendMessageW(lastFocus_, EM_SETSEL, 0, -1);
 }
 
 TForm1::~TForm1() = default;
@@ -200,9 +201,11 @@ void TForm1::OnCommand(int id, int code) {
     if (code == EN_MAXTEXT) tips_->Refused(edit, Refusal::TooLong);
     if (code == EN_SETFOCUS) {
       scrolling_->Show(edit);
-      tips_->FocusTaken(edit);
+      // (Taken by a click or a key, the tip shows alike.)
+      if (OnFocusIn(FocusReason::Key).showWholeTextTip) tips_->FocusTaken(edit);
     }
-    if (code == EN_KILLFOCUS || code == EN_CHANGE) tips_->HideBelowTip();
+    if (code == EN_KILLFOCUS || (code == EN_CHANGE && OnTextChanged(false).hideTip))
+      tips_->HideBelowTip();
     return;
   }
   if (code == BN_SETFOCUS) scrolling_->Show(GetDlgItem(window_, id));

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "field_rules.h"
+#include "field_behaviour.h"
 #include "screen_measure.h"
 
 namespace dunmere {
@@ -47,17 +47,17 @@ DWORD WINAPI ReadClipboard(LPVOID request) {
   return 0;
 }
 
-// The selection's extent in `edit`.
-std::size_t Selected(HWND edit) {
+// The selection in `edit`.
+Selection SelectionOf(HWND edit) {
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return end - start;
+  return {start, end};
 }
 
 void StartPaste(HWND edit) {
   if (GetPropW(edit, kPasteReading) != nullptr) return;  // one at a time
   auto paste = std::make_unique<Paste>(
-      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit),
+      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), SelectionOf(edit).end - SelectionOf(edit).start,
             Refusal::None, {}});
   SetPropW(edit, kPasteReading, edit);
   if (HANDLE thread = CreateThread(nullptr, 0, ReadClipboard, paste.get(), 0, nullptr)) {
@@ -68,18 +68,19 @@ void StartPaste(HWND edit) {
   }
 }
 
-// Carries out an insertion's decision: what it takes goes in over the
-// selection, as an edit that Ctrl+Z undoes, or the field says why it took
+// Carries out an insertion's commands: what it takes goes in over what it
+// replaces, as an edit that Ctrl+Z undoes, or the field says why it took
 // nothing.
-void Insert(HWND edit, const InsertionDecision<wchar_t>& decision, NumberFieldEvents& events) {
-  if (decision.refused != Refusal::None) {
-    events.InsertionRefused(edit, decision.refused);
-  } else if (decision.Changes()) {
+void Insert(HWND edit, const InsertionCommands<wchar_t>& commands, NumberFieldEvents& events) {
+  if (commands.refuse != Refusal::None) {
+    events.InsertionRefused(edit, commands.refuse);
+  } else if (commands.Changes()) {
+    SendMessageW(edit, EM_SETSEL, commands.replaced.start, static_cast<LPARAM>(commands.replaced.end));
     // An edit of its own: the control would add a text put in at the end of
     // the typing before it to that typing's undo step.
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_REPLACESEL, TRUE,
-                 reinterpret_cast<LPARAM>(std::wstring(decision.inserted).c_str()));
+                 reinterpret_cast<LPARAM>(std::wstring(commands.text).c_str()));
   }
 }
 
@@ -88,11 +89,13 @@ void Insert(HWND edit, const InsertionDecision<wchar_t>& decision, NumberFieldEv
 // decided again, over the field as it is now.
 void FinishPaste(HWND edit, std::unique_ptr<Paste> paste, NumberFieldEvents& events) {
   RemovePropW(edit, kPasteReading);
+  const Selection selection = SelectionOf(edit);
   Insert(edit,
          paste->refused != Refusal::None
-             ? InsertionDecision<wchar_t>{paste->refused, {}}
-             : DecideInsertion(std::wstring_view(paste->text),
-                               static_cast<std::size_t>(GetWindowTextLengthW(edit)), Selected(edit)),
+             ? OnInsertion(InsertionWay::Pasted, InsertionDecision<wchar_t>{paste->refused, {}},
+                           selection)
+             : OnInsertion(InsertionWay::Pasted, std::wstring_view(paste->text),
+                           static_cast<std::size_t>(GetWindowTextLengthW(edit)), selection),
          events);
 }
 
@@ -138,19 +141,20 @@ class FieldDropTarget final : public IDropTarget {
     STGMEDIUM medium{};
     if (data == nullptr || FAILED(data->GetData(&format, &medium))) return S_OK;
     if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal))) {
-      const auto decision =
+      POINT place{point.x, point.y};
+      ScreenToClient(edit_, &place);
+      const std::size_t at =
+          LOWORD(SendMessageW(edit_, EM_CHARFROMPOS, 0, MAKELPARAM(place.x, place.y)));
+      const auto commands = OnInsertion(
+          InsertionWay::Dropped,
           DecideInsertion(chars, GlobalSize(medium.hGlobal) / sizeof(wchar_t),
-                          static_cast<std::size_t>(GetWindowTextLengthW(edit_)), 0);
-      if (decision.Changes()) {
-        // In at the place dropped on.
-        POINT place{point.x, point.y};
-        ScreenToClient(edit_, &place);
-        const auto at = LOWORD(SendMessageW(edit_, EM_CHARFROMPOS, 0, MAKELPARAM(place.x, place.y)));
+                          static_cast<std::size_t>(GetWindowTextLengthW(edit_)), 0),
+          SelectionOf(edit_), at);
+      if (commands.Changes()) {
         SetFocus(edit_);
-        SendMessageW(edit_, EM_SETSEL, at, at);
         *effect = DROPEFFECT_COPY;
       }
-      Insert(edit_, decision, events_);
+      Insert(edit_, commands, events_);
       GlobalUnlock(medium.hGlobal);
     }
     ReleaseStgMedium(&medium);
@@ -271,8 +275,8 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     const auto taker = reinterpret_cast<HWND>(wParam);
     const bool sameWindow =
         taker != nullptr && GetAncestor(taker, GA_ROOT) == GetAncestor(edit, GA_ROOT);
-    if (ShowsFromTheBeginning(sameWindow ? FocusLoss::ToAnotherControl
-                                         : FocusLoss::WithTheWindow)) {
+    if (OnFocusOut(sameWindow ? FocusLoss::ToAnotherControl : FocusLoss::WithTheWindow)
+            .showFromBeginning) {
       SendMessageW(edit, EM_SETSEL, 0, 0);
       SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     }

@@ -26,10 +26,10 @@ void Scrolling::Scroll(int bar, int request) {
   int position = info.nPos;
   switch (request) {
     case SB_LINEUP:
-      position -= kLine;
+      position -= kScrollLinePixels;
       break;
     case SB_LINEDOWN:
-      position += kLine;
+      position += kScrollLinePixels;
       break;
     case SB_PAGEUP:
       position -= static_cast<int>(info.nPage);
@@ -54,14 +54,14 @@ void Scrolling::Scroll(int bar, int request) {
 }
 
 void Scrolling::Wheel(int bar, int delta) {
-  UINT lines = 3;
+  UINT lines = kWheelLines;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   if (lines == WHEEL_PAGESCROLL) {
     Scroll(bar, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN);
     return;
   }
   // Down the contents for a turn towards the user (a negative delta).
-  wheelRest_ += delta * static_cast<int>(lines) * kLine;
+  wheelRest_ += delta * static_cast<int>(lines) * kScrollLinePixels;
   const int pixels = wheelRest_ / WHEEL_DELTA;
   wheelRest_ %= WHEEL_DELTA;
   ScrollTo(bar, (bar == SB_HORZ ? x_ : y_) - pixels);

@@ -24,7 +24,6 @@ class Scrolling {
   void Show(HWND control);
 
  private:
-  static constexpr int kLine = 8;  // pixels a line of scrolling moves
 
   void ScrollTo(int bar, int position);
 

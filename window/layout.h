@@ -88,6 +88,12 @@ Size ClientArea(const Form1Layout& layout);
 // rests where it cannot be seen.
 int ScrollToShow(int position, int page, int start, int end);
 
+// Where the window scrolls by steps (a window smaller than its contents): a
+// line of scrolling moves this many pixels, and a notch of the wheel this
+// many lines where the desktop says none.
+inline constexpr int kScrollLinePixels = 8;
+inline constexpr int kWheelLines = 3;
+
 // Where a window of `outer` size (frame included) opens in the centre of
 // `workArea`, the part of a monitor that no taskbar or panel covers: its
 // top-left corner. Message boxes open so, in the centre of their owner's

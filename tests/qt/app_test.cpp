@@ -602,7 +602,7 @@ TEST_F(FieldScenarios, EachDoesWhatTheTableSays) {
       // A tip shows, and goes, a moment after its cause; one that stays is
       // seen before its own time (kTipMilliseconds) would hide it.
       const std::u16string expected = scenarios::Expected(step);
-      QTest::qWaitFor([&] { return Found(step) == expected; }, step.verb == "notip" ? 1500 : 5000);
+      (void)QTest::qWaitFor([&] { return Found(step) == expected; }, step.verb == "notip" ? 1500 : 5000);
       EXPECT_EQ(QString::fromStdU16String(Found(step)).toStdString(),
                 QString::fromStdU16String(expected).toStdString())
           << "line " << step.line << ": " << step.verb;
