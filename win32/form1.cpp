@@ -15,6 +15,7 @@
 #include "focus.h"
 #include "group_box.h"
 #include "layout.h"
+#include "live_region.h"
 #include "message_box.h"
 #include "screen_measure.h"
 #include "scrolling.h"
@@ -215,6 +216,9 @@ void TForm1::OnCommand(int id, int code) {
   } else {
     Click(control, *this);
   }
+  // What it gave, for a screen reader to say.
+  if (const auto result = ResultField(Definition(control).onClick); result && IsWindow(window_))
+    Member(*result, [](HWND field) { AnnounceChange(field); });
 }
 
 // A control's colours by its role; 0 leaves a control of the desktop's

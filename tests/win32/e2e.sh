@@ -112,9 +112,16 @@ expect texts "$(texts 1 39.37 10 0.254)"
 expect names "$(texts 'Edit1 millimetres to convert' 'Edit2 result in mils' \
   'Edit3 mils to convert' 'Edit4 result in millimetres')"
 xdotool type --delay 40 '25.4'
+# A screen reader hears the result: its field is a live region that says it changed.
+# (Its lines as they come: no pipe that holds them back.)
+wine "$probe_exe" liveregion >"$work/live" 2>&1 &
+listener=$!
+wait_until "the probe to listen for live regions" grep -q listening "$work/live"
 keys Tab Tab Return
 expect texts "$(texts 25.4 1000 10 0.254)"
 expect focus Button1
+wait "$listener"
+[[ $(tail -n 1 "$work/live" | tr -d '\r') == Edit2 ]] || fail "no live region said the result: $(cat "$work/live")"
 
 # A click in a field puts the caret there and selects nothing; a click on
 # a button presses it.

@@ -306,6 +306,28 @@ int main(int argc, char** argv) {
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
       std::printf("%s\n", dunmere::Narrow(TextOf(Control(main, name))).c_str());
     }
+  } else if (command == "liveregion") {
+    // Waits up to 30 s for a control of the window to say that its text, a
+    // live region's, changed; prints "listening" once it listens, then the
+    // control's name.
+    static HWND window = main;
+    static const char* changed = nullptr;
+    HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND control, LONG object, LONG, DWORD, DWORD) {
+          if (object == OBJID_CLIENT && IsChild(window, control)) changed = NameOf(control);
+        },
+        0, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr) return Fail("no event hook");
+    std::printf("listening\n");
+    std::fflush(stdout);
+    for (const DWORD end = GetTickCount() + 30000; changed == nullptr && GetTickCount() < end;) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    std::printf("%s\n", changed != nullptr ? changed : "none");
   } else if (command == "text" && argc == 3) {
     std::printf("%s\n", dunmere::Narrow(TextOf(Control(main, argv[2]))).c_str());
   } else if (command == "settext" && argc == 4) {
