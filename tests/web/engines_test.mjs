@@ -282,6 +282,20 @@ describe(`the window in ${engine}`, () => {
     }
   });
 
+  test("a character typed into a full field is refused with the tip", async () => {
+    await open();
+    await browser.evaluate((selector) => {
+      const input = document.querySelector(selector);
+      input.value = "7".repeat(32767);
+      input.focus();
+      input.setSelectionRange(32767, 32767);
+    }, field("Edit1"));
+    await browser.type("5");
+    await until("the tip", () => browser.evaluate(() => !document.getElementById("tip").hidden));
+    assert.match(await browser.evaluate(() => document.getElementById("tip").textContent), /at most 32767/);
+    assert.equal(await browser.evaluate((selector) => document.querySelector(selector).value.length, field("Edit1")), 32767);
+  });
+
   test("the table of field scenarios, by real keys and clicks, pastes from X and drops", async (t) => {
     await open();
     const skipped = [];

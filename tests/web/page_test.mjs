@@ -385,6 +385,27 @@ describe("the window in the page", () => {
     await context.close();
   });
 
+  test("an input method's text that would make a field too long is taken back whole, with the tip", async () => {
+    const { context, page } = await openPage();
+    const longest = 32767;
+    await page.$eval(field("Edit1"), (input, n) => {
+      input.focus();
+      input.value = "7".repeat(n);
+      input.setSelectionRange(n, n);
+    }, longest - 2);
+    const cdp = await context.newCDPSession(page);
+    const compose = async (text) => {
+      await cdp.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
+      await cdp.send("Input.insertText", { text });
+    };
+    await compose("123");
+    assert.equal((await page.inputValue(field("Edit1"))).length, longest - 2, "never a number cut short");
+    assert.match(await page.innerText("#tip"), /at most 32767 characters/);
+    await compose("12");
+    assert.equal(await page.$eval(field("Edit1"), (input) => input.value.slice(-3)), "712", "a text that fits goes in");
+    await context.close();
+  });
+
   test("a tip hides as soon as its field's text changes", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
     const tipShows = async () => (await page.isVisible("#tip")) ? page.innerText("#tip") : null;

@@ -205,8 +205,8 @@
   // --- Typing, pastes and drops: decided by the module as the text comes. ---
   // How many of the first UTF-16 units of `text` the field takes in place
   // of its selection, or minus the reason it refuses the text whole.
-  function decideInsertion(input, text) {
-    engine.dunmere_insertion_begin(input.value.length, input.selectionEnd - input.selectionStart);
+  function decideInsertion(input, text, field = input) {
+    engine.dunmere_insertion_begin(field.value.length, field.selectionEnd - field.selectionStart);
     const size = engine.dunmere_insertion_buffer_size();
     const buffer = new Uint16Array(engine.memory.buffer, engine.dunmere_insertion_buffer(), size);
     for (let start = 0; start < text.length; start += size) {
@@ -413,10 +413,25 @@
       insertByRule(input, event.dataTransfer.getData("text/plain"));
     });
     // Typing that would make the text too long is refused, and the field
-    // says so. The browser holds what no event announces (an input
-    // method's text) to the same bound.
-    input.maxLength = description.maxLength;
+    // says so. The browser's own bound stands one character past the
+    // longest text, so that it never cuts a text short without a word: an
+    // input method's text, which cannot be refused before it goes in, is
+    // taken back whole once it has made the text too long.
+    input.maxLength = description.maxLength + 1;
+    let before = null; // the field before the latest input
+    input.addEventListener("input", () => {
+      if (input.value.length <= description.maxLength || !before) {
+        textChanged(input);
+        return;
+      }
+      const taken = input.value.length - (before.value.length - (before.selectionEnd - before.selectionStart));
+      const text = input.value.slice(before.selectionStart, before.selectionStart + taken);
+      input.value = before.value;
+      input.setSelectionRange(before.selectionStart, before.selectionEnd);
+      refused(input, decideInsertion(input, text, before));
+    });
     input.addEventListener("beforeinput", (event) => {
+      before = { value: input.value, selectionStart: input.selectionStart, selectionEnd: input.selectionEnd };
       if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
       // Typed text is taken by the browser, as typed, where the field takes it whole.
       const inserted = decideInsertion(input, event.data);
@@ -459,7 +474,6 @@
         input.scrollLeft = 0;
       }
     });
-    input.addEventListener("input", () => textChanged(input));
   }
 
   // The room across the page for the window's client area: the page's
