@@ -10,7 +10,7 @@ namespace {
 // A window whose calls fail, but for the error box, which shows the failure.
 class Failing : public Form1Calls {
  public:
-  explicit Failing(Form1Calls& form) : form_(form) {}
+  Failing(Form1Calls& form, std::string message) : form_(form), message_(std::move(message)) {}
   std::string Text(EditField) const override { Fail(); }
   void SetText(EditField, std::string_view) override { Fail(); }
   void ShowAboutBox() override { Fail(); }
@@ -18,15 +18,19 @@ class Failing : public Form1Calls {
   void ShowFailure(std::string_view message) override { form_.ShowFailure(message); }
 
  private:
-  [[noreturn]] static void Fail() { throw std::runtime_error("A failure made by a test"); }
+  [[noreturn]] void Fail() const { throw std::runtime_error(message_); }
 
   Form1Calls& form_;
+  std::string message_;
 };
 
 class Hooks : public TestHooks {
  public:
   bool Take(const COPYDATASTRUCT& data) override {
     if (data.dwData == kFailureForTests) {
+      // The failure's message, where the test gives one.
+      failure_ = data.cbData > 0 ? std::string(static_cast<const char*>(data.lpData), data.cbData)
+                                 : "A failure made by a test";
       failNext_ = true;
       return true;
     }
@@ -43,12 +47,13 @@ class Hooks : public TestHooks {
       return;
     }
     // The handler meets a failure at its first call.
-    Failing failing(form);
+    Failing failing(form, failure_);
     dunmere::Click(control, failing);
   }
 
  private:
   std::string separator_;
+  std::string failure_;
   bool failNext_ = false;
 };
 

@@ -328,6 +328,18 @@ expect focus Button2
 probe fail >/dev/null || fail "failure hook"
 keys Return
 expect box "$(texts dunmere_test_hooks '(icon)' OK 'A failure made by a test' centred)"
+# The box's button is at least the standard 75 x 25 (at 96 dpi), as in the other windows.
+read -r _ _ button_width button_height _ <<<"$(probe boxsizes)"
+((button_width >= 75 && button_height >= 25)) || fail "the box's button is $button_width x $button_height"
+keys Return
+wait_until "the message box to close" gone box || exit 1
+# A long message wraps at half the screen's width, as in the other windows.
+probe fail "$(printf 'A failure with a long message, %.0s' {1..12})" >/dev/null || fail "failure hook"
+keys Return
+wait_until "the error box" shows box || exit 1
+read -r text_width text_height _ _ screen_width <<<"$(probe boxsizes)"
+((text_width <= screen_width / 2 && text_width >= screen_width / 3 && text_height > 30)) ||
+  fail "the long message stands $text_width x $text_height on a screen $screen_width wide"
 keys Return
 wait_until "the message box to close" gone box || exit 1
 keys Left Left Return

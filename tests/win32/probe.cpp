@@ -464,6 +464,29 @@ int main(int argc, char** argv) {
                   rect.right, rect.bottom, monitor.rcWork.left, monitor.rcWork.top,
                   monitor.rcWork.right, monitor.rcWork.bottom);
     }
+  } else if (command == "boxsizes") {
+    // The message box's text and button sizes, and the monitor's width:
+    // "TEXT_WIDTH TEXT_HEIGHT BUTTON_WIDTH BUTTON_HEIGHT SCREEN_WIDTH".
+    HWND box = MessageBoxOf(main);
+    if (box == nullptr) return Fail("no message box");
+    SIZE text{}, button{};
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) continue;
+      wchar_t kind[16] = {};
+      GetClassNameW(child, kind, 16);
+      RECT rect{};
+      GetWindowRect(child, &rect);
+      const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+      if (lstrcmpiW(kind, L"Button") == 0) button = size;
+      if (lstrcmpiW(kind, L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+        text = size;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+    std::printf("%ld %ld %ld %ld %ld\n", text.cx, text.cy, button.cx, button.cy,
+                monitor.rcMonitor.right - monitor.rcMonitor.left);
   } else if (command == "tip") {
     // The text of the tooltip that shows, or "none".
     HWND tip = OwnedWindow(main, L"tooltips_class32");
@@ -522,8 +545,10 @@ int main(int argc, char** argv) {
       return Fail("the program takes no separator from tests");
     }
   } else if (command == "fail") {
-    // The test hook: the next click handler fails.
-    COPYDATASTRUCT data{dunmere::kFailureForTests, 0, nullptr};
+    // The test hook: the next click handler fails, with the message given.
+    const std::string message = argc > 2 ? argv[2] : "";
+    COPYDATASTRUCT data{dunmere::kFailureForTests, static_cast<DWORD>(message.size()),
+                        const_cast<char*>(message.data())};
     if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no failure from tests");
     }
