@@ -1,6 +1,7 @@
 #include "edit_field_guard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -44,7 +45,7 @@ class LengthLimit : public QValidator {
       : QValidator(parent), refused_(std::move(refused)) {}
 
   State validate(QString& input, int&) const override {
-    if (input.size() <= kMaxFieldLength) return Acceptable;
+    if (WithinTheLongestText(static_cast<std::size_t>(input.size()))) return Acceptable;
     refused_();
     return Invalid;
   }
@@ -53,10 +54,15 @@ class LengthLimit : public QValidator {
   std::function<void()> refused_;
 };
 
-// A tip below the field.
+// A tip below the field, kTipGap pixels under its left edge, where the
+// other windows put it. Qt takes the point it is given for the pointer's
+// and puts its tip a cursor's height lower: the tip is moved back to it.
 void ShowTip(QLineEdit* field, const QString& text) {
-  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height() + kTipGap)), text, field, {},
-                     kTipMilliseconds);
+  const QPoint place = field->mapToGlobal(QPoint(0, field->height() + PlaceTip(TipCause::Focus).gap));
+  QToolTip::showText(place, text, field, {}, kTipMilliseconds);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->inherits("QTipLabel") && window->isVisible()) window->move(place);
+  }
 }
 
 // Ends the field's undo step here: Qt's line edit keeps an edit apart from

@@ -8,6 +8,7 @@
 #include "number_format.h"
 #include "system_locale.h"
 #include "test_hooks.h"
+#include "windows/diagnostics.h"
 #include "windows/program_file.h"
 #include "windows/utf16.h"
 
@@ -122,11 +123,7 @@ void TApplication::EndSession() {
 void TApplication::ShowFailure(const std::wstring& message) {
   if (!failureBoxes_.Opening()) {
     // Where a console or a debugger listens.
-    const std::string line = Narrow(title_) + ": " + Narrow(message) + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
-              &written, nullptr);
-    OutputDebugStringA(line.c_str());
+    SayOnStandardErrorAndDebugger(Narrow(title_) + ": " + Narrow(message) + "\n");
     return;
   }
   const std::wstring caption = Widen(FailureCaption(Narrow(title_)));

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "exit_status.h"
 #include "form1.h"
+#include "windows/diagnostics.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -14,10 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
   dunmere::TForm1 form(instance, application.hwnd());
   if (application.hwnd() == nullptr || form.hwnd() == nullptr) {
     // No window: say so where a console or a debugger listens, and end.
-    const char message[] = "dunmere: the window cannot be created\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
-    OutputDebugStringA(message);
+    dunmere::SayOnStandardErrorAndDebugger("dunmere: the window cannot be created\n");
     return dunmere::kExitNoWindow;
   }
   application.SetMainWindow(form.hwnd());

@@ -7,6 +7,7 @@
 
 #include "field_behaviour.h"
 #include "screen_measure.h"
+#include "windows/clipboard_text.h"
 
 namespace dunmere {
 namespace {
@@ -16,36 +17,12 @@ constexpr UINT kPasteRead = WM_APP + 2;
 // A field's property while a paste into it is being read.
 constexpr wchar_t kPasteReading[] = L"Dunmere.PasteReading";
 
-struct Paste {
-  HWND field;
-  std::size_t length, selected;  // the field's, when the paste was asked for
+// A paste as read: the insertion rule's decision, made as the text was
+// read, reading no further than the decision needs.
+struct Paste : ClipboardRead {
   Refusal refused = Refusal::None;
   std::wstring text;  // what goes in, when it is taken
 };
-
-// Reads the clipboard's text off the window's thread and decides by the
-// paste rule, reading no further than the decision needs: wine fetches a
-// text from X when it is asked for it, which for hundreds of megabytes
-// takes seconds, while the window goes on answering.
-DWORD WINAPI ReadClipboard(LPVOID request) {
-  std::unique_ptr<Paste> paste(static_cast<Paste*>(request));
-  if (OpenClipboard(nullptr)) {
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
-        const auto decision = DecideInsertion(chars, GlobalSize(data) / sizeof(wchar_t),
-                                              paste->length, paste->selected);
-        paste->refused = decision.refused;
-        paste->text.assign(decision.inserted);
-        GlobalUnlock(data);
-      }
-    }
-    CloseClipboard();
-  }
-  if (PostMessageW(paste->field, kPasteRead, 0, reinterpret_cast<LPARAM>(paste.get()))) {
-    paste.release();  // the field takes it
-  }
-  return 0;
-}
 
 // The selection in `edit`.
 Selection SelectionOf(HWND edit) {
@@ -56,16 +33,22 @@ Selection SelectionOf(HWND edit) {
 
 void StartPaste(HWND edit) {
   if (GetPropW(edit, kPasteReading) != nullptr) return;  // one at a time
-  auto paste = std::make_unique<Paste>(
-      Paste{edit, static_cast<std::size_t>(GetWindowTextLengthW(edit)), SelectionOf(edit).end - SelectionOf(edit).start,
-            Refusal::None, {}});
+  const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
+  const Selection selection = SelectionOf(edit);
   SetPropW(edit, kPasteReading, edit);
-  if (HANDLE thread = CreateThread(nullptr, 0, ReadClipboard, paste.get(), 0, nullptr)) {
-    paste.release();
-    CloseHandle(thread);
-  } else {
-    RemovePropW(edit, kPasteReading);
-  }
+  const bool reading = ReadClipboardTextApart(
+      edit, kPasteRead,
+      [length, selected = selection.end - selection.start](const wchar_t* chars,
+                                                           std::size_t capacity) {
+        auto paste = std::make_unique<Paste>();
+        if (chars != nullptr) {
+          const auto decision = DecideInsertion(chars, capacity, length, selected);
+          paste->refused = decision.refused;
+          paste->text.assign(decision.inserted);
+        }
+        return std::unique_ptr<ClipboardRead>(std::move(paste));
+      });
+  if (!reading) RemovePropW(edit, kPasteReading);
 }
 
 // Carries out an insertion's commands: what it takes goes in over what it
@@ -238,7 +221,8 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case kPasteRead:
-      FinishPaste(edit, std::unique_ptr<Paste>(reinterpret_cast<Paste*>(lParam)),
+      FinishPaste(edit,
+                  std::unique_ptr<Paste>(static_cast<Paste*>(reinterpret_cast<ClipboardRead*>(lParam))),
                   *reinterpret_cast<NumberFieldEvents*>(events));
       return 0;
     case WM_LBUTTONDBLCLK: {

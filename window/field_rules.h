@@ -16,6 +16,11 @@ namespace dunmere {
 // the field answers every keystroke at once.
 inline constexpr int kMaxFieldLength = 32767;
 
+// Whether a field may hold a text of `length` characters.
+constexpr bool WithinTheLongestText(std::size_t length) {
+  return length <= static_cast<std::size_t>(kMaxFieldLength);
+}
+
 // The tip that says why a typed or pasted text was not taken.
 inline constexpr const char* kFieldTooLongMessage =
     "Not taken: a field holds at most 32767 characters.";

@@ -610,6 +610,21 @@ TEST_F(FieldScenarios, EachDoesWhatTheTableSays) {
   }
 }
 
+// A tip stands kTipGap pixels below its field's left edge, as in the other
+// windows, not a cursor's height lower (where Qt puts a tip for the pointer).
+TEST_F(MainWindow, ATipStandsJustBelowItsField) {
+  form().Edit1->setFocus(Qt::TabFocusReason);
+  PasteByKey(form().Edit1, "2.54\t3");
+  QWidget* tip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->inherits("QTipLabel") && window->isVisible()) tip = window;
+    return tip != nullptr;
+  }));
+  EXPECT_EQ(tip->frameGeometry().topLeft(),
+            form().Edit1->mapToGlobal(QPoint(0, form().Edit1->height() + kTipGap)));
+}
+
 TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
   QApplication::processEvents();
   const QImage window = form().grab().toImage();
