@@ -71,6 +71,19 @@ async function pasteOver(page, name, text) {
   await page.keyboard.press("Control+V");
 }
 
+// A text to drag (#source, its text in data-text), as another page or
+// program hands one over.
+function addDragSource(page) {
+  return page.evaluate(() => {
+    const source = document.createElement("span");
+    source.id = "source";
+    source.draggable = true;
+    source.textContent = "drag me";
+    source.addEventListener("dragstart", (event) => event.dataTransfer.setData("text/plain", source.dataset.text));
+    document.body.append(source);
+  });
+}
+
 before(async () => {
   server = await serve(site);
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -309,15 +322,7 @@ describe("the window in the page", () => {
 
   test("a text dropped goes in where it was dropped, never over the text there, and Ctrl+Z takes it back", async () => {
     const { context, page } = await openPage();
-    // A text to drag, as another page or program hands one over.
-    await page.evaluate(() => {
-      const source = document.createElement("span");
-      source.id = "source";
-      source.draggable = true;
-      source.textContent = "drag me";
-      source.addEventListener("dragstart", (event) => event.dataTransfer.setData("text/plain", source.dataset.text));
-      document.body.append(source);
-    });
+    await addDragSource(page);
     // Where the place after `count` characters of Edit1 stands, from its padding box.
     const placeAfter = (count) => page.$eval(field("Edit1"), (input, n) => {
       const style = getComputedStyle(input);
@@ -357,15 +362,7 @@ describe("the window in the page", () => {
 
   test("the table of field scenarios, by real keys, clicks, pastes and drags", async () => {
     const { context, page } = await openPage({ permissions: ["clipboard-read", "clipboard-write"] });
-    // A text to drag, as another page or program hands one over.
-    await page.evaluate(() => {
-      const source = document.createElement("span");
-      source.id = "source";
-      source.draggable = true;
-      source.textContent = "drag me";
-      source.addEventListener("dragstart", (event) => event.dataTransfer.setData("text/plain", source.dataset.text));
-      document.body.append(source);
-    });
+    await addDragSource(page);
     const keyNames = { ctrl: "Control", shift: "Shift", Return: "Enter" };
     const checked = await runScenarios({
       evaluate: (source, ...args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
