@@ -29,9 +29,14 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 trap 'kill "${pids[@]}" 2>/dev/null || true; remove_wine_prefix; rm -rf "$work"' EXIT
 
-# The text: MEGABYTES of digits, served by xclip in the background.
+# The text: MEGABYTES of digits, served anew for each window by xclip.
 head -c $((megabytes * 1000000)) /dev/zero | tr '\0' 7 >"$work/text"
-xclip -selection clipboard -i "$work/text"
+serve() {
+  xclip -selection clipboard -i -quiet "$work/text" 2>/dev/null &
+  owner=$!
+  pids+=("$owner")
+  sleep 0.5
+}
 
 # A small square of the screen about (X, Y), as its pixels' checksum.
 square() { import -window root -crop 40x12+$(($1 - 20))+$(($2 - 6)) -depth 8 rgb:- 2>/dev/null | md5sum; }
@@ -56,11 +61,15 @@ measure() {
     kb=$(awk '/^VmHWM/ {print $2}' "/proc/$each/status" 2>/dev/null || echo 0)
     ((kb > peak)) && peak=$kb
   done
-  echo "$name: Tab answered in $((end - start)) ms; peak memory $((peak / 1024)) MB"
+  # The owner of the clipboard serves on: a window that stopped reading
+  # part way would have left it to fail.
+  kill -0 "$owner" 2>/dev/null && kept=kept || kept="LOST (its owner ended)"
+  echo "$name: Tab answered in $((end - start)) ms; peak memory $((peak / 1024)) MB; clipboard $kept"
   eval "${name}_ms=$((end - start)) ${name}_kb=$peak"
 }
 
 # The Linux window.
+serve
 "$qt_program" &
 qt=$!
 pids+=("$qt")
@@ -73,6 +82,8 @@ measure linux "$qt" $((X + 32 + 60)) $((Y + 80 + 14))
 kill "$qt"
 
 # The Windows window.
+kill "$owner" 2>/dev/null || true
+serve
 wine "$windows_program" &
 pids+=($!)
 wait_until "the Windows window" eval 'wine "$probe_exe" window >/dev/null 2>&1'

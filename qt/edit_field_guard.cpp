@@ -234,7 +234,11 @@ bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
 #if DUNMERE_X_SELECTION
   const display_start::NamedServer server = display_start::NamedDisplayServer();
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !server.x11) return false;
-  if (reader_.joinable()) return true;  // one at a time
+  if (reader_.joinable()) {
+    // One at a time: this one once the one before has been read.
+    pendingPaste_ = mode;
+    return true;
+  }
   const auto which = mode == QClipboard::Selection ? x_selection::Which::Primary
                                                    : x_selection::Which::Clipboard;
   const auto length = static_cast<std::size_t>(field_->text().size());
@@ -243,29 +247,43 @@ bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
     InsertionDecider decider(length, selected);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString kept;  // no more than the field could take
+    bool decided = false;
+    // Taken or refused on the window's thread, over the field as it is
+    // then, as soon as the rule has decided: the rest may still be read.
+    const auto decide = [&](bool read) {
+      if (std::exchange(decided, true)) return;
+      const Refusal refused = read ? decider.Refused() : Refusal::None;
+      kept.truncate(read ? static_cast<qsizetype>(decider.Inserted()) : 0);
+      QMetaObject::invokeMethod(
+          this,
+          [this, refused, text = std::move(kept)] {
+            if (refused != Refusal::None) {
+              Refused(refused);
+            } else {
+              selectedBefore_ = field_->selectionLength();
+              Insert(InsertionWay::Pasted, text);
+            }
+          },
+          Qt::QueuedConnection);
+    };
     const auto outcome = x_selection::Read(
         display.c_str(), which,
         [&](std::string_view bytes) {
           const QString part = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
           kept += QStringView(part).left(kMaxFieldLength + 1 - kept.size());
-          return decider.Feed(std::u16string_view(reinterpret_cast<const char16_t*>(part.utf16()),
-                                                  static_cast<std::size_t>(part.size())));
+          const bool more = decider.Feed(std::u16string_view(
+              reinterpret_cast<const char16_t*>(part.utf16()), static_cast<std::size_t>(part.size())));
+          if (!more) decide(true);
+          return more;
         },
         std::chrono::seconds(5), stopReading_);
-    const bool read = outcome == x_selection::Outcome::Read;
-    const Refusal refused = read ? decider.Refused() : Refusal::None;
-    kept.truncate(read ? static_cast<qsizetype>(decider.Inserted()) : 0);
-    // Taken or refused on the window's thread, over the field as it is then.
+    decide(outcome == x_selection::Outcome::Read);
+    // Done reading: a paste asked for meanwhile goes ahead.
     QMetaObject::invokeMethod(
         this,
-        [this, refused, text = std::move(kept)] {
+        [this] {
           reader_.join();
-          if (refused != Refusal::None) {
-            Refused(refused);
-          } else {
-            selectedBefore_ = field_->selectionLength();
-            Insert(InsertionWay::Pasted, text);
-          }
+          if (const auto mode = std::exchange(pendingPaste_, std::nullopt)) Paste(*mode);
         },
         Qt::QueuedConnection);
   });

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "field_behaviour.h"
@@ -52,6 +53,7 @@ class EditFieldGuard : public QObject {
   qsizetype historySize_ = 0;     // the undo steps kept, one per character inserted or removed
   std::thread reader_;            // reads a paste from X, one at a time
   std::atomic<bool> stopReading_{false};
+  std::optional<QClipboard::Mode> pendingPaste_;  // asked for while one is read
 };
 
 }  // namespace dunmere

@@ -114,9 +114,13 @@ Outcome Read(const char* display, Which which,
     }
   }
   // In increments: each is put into the property once the one before is
-  // deleted, and an empty one ends the text.
+  // deleted, and an empty one ends the text. Once `part` wants no more, the
+  // rest is still taken and dropped, so that the owner ends the transfer as
+  // the protocol has it: one whose requestor goes in the middle may fail
+  // (xclip ends on the error, and the clipboard with it).
   xcb_delete_property(x, window, property);
   xcb_flush(x);
+  bool wanted = true;
   for (;;) {
     auto changed = WaitFor(x, patience, cancel, [&](const xcb_generic_event_t& event) {
       if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
@@ -130,7 +134,7 @@ Outcome Read(const char* display, Which which,
     if (increment.bytes().empty()) return Outcome::Read;
     // An increment larger than a part: the rest of it is read too.
     for (std::uint32_t offset = 0;;) {
-      if (!part(increment.bytes())) return Outcome::Read;
+      wanted = wanted && part(increment.bytes());
       if (increment.reply->bytes_after == 0) break;
       offset += static_cast<std::uint32_t>(increment.bytes().size() / 4);
       increment = ReadPart(x, window, property, offset, true);

@@ -23,8 +23,9 @@ enum class Outcome {
 
 // Reads `which` of the X server `display` names (as DISPLAY does), handing
 // each part of its UTF-8 text to `part`, which answers whether it wants
-// more. Waits at most `patience` for each part, and ends soon after
-// `cancel` is set.
+// more (a text sent in increments is then read to its end all the same,
+// and dropped, in memory for one part). Waits at most `patience` for each
+// part, and ends soon after `cancel` is set.
 Outcome Read(const char* display, Which which,
              const std::function<bool(std::string_view utf8)>& part,
              std::chrono::milliseconds patience, const std::atomic<bool>& cancel);

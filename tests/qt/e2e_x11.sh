@@ -81,6 +81,21 @@ click "${edit1[@]}"
 xdotool key --clearmodifiers ctrl+a alt+x
 expect_field "${edit1[@]}" 2.54
 
+# A text from another program far too long for a field (2 MB, which X
+# hands over in increments) is refused, and its owner serves on, whole:
+# the window reads no further than the rule needs, yet takes the rest.
+head -c 2000000 /dev/zero | tr '\0' 7 >"$outdir/long-paste"
+xclip -selection clipboard -i -quiet "$outdir/long-paste" 2>/dev/null &
+owner=$!
+sleep 0.3
+click "${edit1[@]}"
+xdotool key --clearmodifiers ctrl+a ctrl+v
+sleep 1
+kill -0 "$owner" 2>/dev/null || fail "the clipboard's owner ended as the window read its text"
+[[ $(xclip -o -selection clipboard | wc -c) -eq 2000000 ]] || fail "the clipboard no longer holds its text"
+kill "$owner" 2>/dev/null || true
+expect_field "${edit1[@]}" 2.54
+
 # A number wider than its field: a tooltip shows over it, and when it takes
 # the focus (none over a number that fits); a double-click takes the whole
 # number, not the digits between its separator and its E.
