@@ -1,6 +1,7 @@
 #include "number_field.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <ole2.h>
 
 #include <memory>
@@ -168,6 +169,24 @@ void TakeDrops(HWND edit, NumberFieldEvents& events) {
   target->Release();
 }
 
+// Whether the field refuses the text that its input method has composed,
+// and so says why.
+bool RefusesComposition(HWND edit, NumberFieldEvents& events) {
+  HIMC context = ImmGetContext(edit);
+  if (context == nullptr) return false;
+  const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  std::wstring text(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
+  if (!text.empty())
+    ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
+  ImmReleaseContext(edit, context);
+  const auto commands =
+      OnInsertion(InsertionWay::Composed, std::wstring_view(text),
+                  static_cast<std::size_t>(GetWindowTextLengthW(edit)), SelectionOf(edit));
+  if (commands.refuse == Refusal::None) return false;
+  events.InsertionRefused(edit, commands.refuse);
+  return true;
+}
+
 // Whether `message` may change an edit control's text.
 bool MayChangeText(UINT message) {
   switch (message) {
@@ -219,6 +238,13 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
         StartPaste(edit);
         return 0;
       }
+      break;
+    case WM_IME_COMPOSITION:
+      // An input method's text goes in whole or not at all: the control
+      // would take its characters one by one up to its limit, cutting a
+      // number short.
+      if ((lParam & GCS_RESULTSTR) != 0 && RefusesComposition(edit, *reinterpret_cast<NumberFieldEvents*>(events)))
+        return 0;
       break;
     case kPasteRead:
       FinishPaste(edit,

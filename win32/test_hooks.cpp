@@ -1,8 +1,13 @@
 // The test build's hooks (test_hooks.h); linked into dunmere_test_hooks only.
 #include "test_hooks.h"
 
+#include <imm.h>
+
 #include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "windows/utf16.h"
 
 namespace dunmere {
 namespace {
@@ -33,6 +38,19 @@ class Hooks : public TestHooks {
                                  : "A failure made by a test";
       failNext_ = true;
       return true;
+    }
+    if (data.dwData == kCompositionForTests) {
+      // As an input method ends a composition: its text, then done.
+      HWND field = GetFocus();
+      std::wstring text = Widen(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
+      HIMC context = ImmGetContext(field);
+      if (context == nullptr) return false;
+      const bool composed =
+          ImmSetCompositionStringW(context, SCS_SETSTR, text.data(),
+                                   static_cast<DWORD>(text.size() * sizeof(wchar_t)), nullptr, 0) &&
+          ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+      ImmReleaseContext(field, context);
+      return composed;
     }
     if (data.dwData != kSeparatorForTests) return false;
     separator_.assign(static_cast<const char*>(data.lpData), data.cbData);

@@ -31,5 +31,7 @@ inline TestHooks* testHooks = nullptr;
 // The kinds of data a test hands over.
 inline constexpr ULONG_PTR kSeparatorForTests = 0x44534550;  // "DSEP"
 inline constexpr ULONG_PTR kFailureForTests = 0x4446414C;    // "DFAL"
+// An input method's text (UTF-8), composed into the focused field.
+inline constexpr ULONG_PTR kCompositionForTests = 0x44434F4D;  // "DCOM"
 
 }  // namespace dunmere

@@ -239,6 +239,19 @@ run_field_scenarios() {
   done <"$here/../data/field_scenarios.txt"
 }
 run_field_scenarios
+# An input method's text that would make a field too long is refused whole,
+# with the tip, where the control would take what fits of it.
+head -c 32765 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+expect clipboard 32765
+click Edit3
+keys ctrl+a ctrl+v
+length_of() { probe text "$1" | tr -d '\n' | wc -c; }
+wait_until "the long paste" eval '[[ $(length_of Edit3) -eq 32765 ]]' || exit 1
+probe compose 123 >/dev/null || fail "composition hook"
+expect tip "Not taken: a field holds at most 32767 characters."
+[[ $(length_of Edit3) -eq 32765 ]] || fail "a composition past the limit went in: $(length_of Edit3) characters"
+probe compose 12 >/dev/null || fail "composition hook"
+wait_until "a composition that fits" eval '[[ $(length_of Edit3) -eq 32767 ]]' || exit 1
 # Back to the texts and the focus that the steps below begin with.
 for field in Edit1:2.54 Edit2:1000 Edit3:100 Edit4:2.54; do probe settext "${field%%:*}" "${field#*:}"; done
 click Edit1

@@ -552,6 +552,14 @@ int main(int argc, char** argv) {
     if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
       return Fail("the program takes no failure from tests");
     }
+  } else if (command == "compose" && argc == 3) {
+    // The test hook: an input method's text composed into the focused field.
+    const std::string text = argv[2];
+    COPYDATASTRUCT data{dunmere::kCompositionForTests, static_cast<DWORD>(text.size()),
+                        const_cast<char*>(text.data())};
+    if (SendMessageW(application, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) == 0) {
+      return Fail("no composition");
+    }
   } else if (command == "settingchange") {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
