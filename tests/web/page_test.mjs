@@ -454,9 +454,20 @@ describe("the window in the page", () => {
     await page.click(field("Button1"));
     const shown = await page.inputValue(field("Edit2"));
     assert.equal(shown, "-393.700787401575");
+    // The pointer's tip after a tooltip's delay, not at once: the times the
+    // pointer came and the tip showed, as the page saw them.
+    await page.$eval(field("Edit2"), (input) => {
+      window.entered = window.tipShown = null;
+      input.addEventListener("mouseenter", () => { window.entered = performance.now(); }, { once: true });
+      const tip = document.getElementById("tip");
+      new MutationObserver(() => { if (!tip.hidden && window.tipShown === null) window.tipShown = performance.now(); })
+        .observe(tip, { attributes: true });
+    });
     await page.hover(field("Edit2"));
     await page.waitForSelector("#tip:not([hidden])");
     assert.equal(await page.innerText("#tip"), shown);
+    const waited = await page.evaluate(() => window.tipShown - window.entered);
+    assert.ok(waited >= 400, `the tip showed ${waited} ms after the pointer came`);
     await page.mouse.move(1, 1);
     await page.waitForSelector("#tip[hidden]", { state: "attached" });
     await page.focus(field("Edit1"));
@@ -467,6 +478,7 @@ describe("the window in the page", () => {
     await typeInto(page, "Edit3", "10");
     await page.mouse.move(1, 1);
     await page.hover(field("Edit3"));
+    await page.waitForTimeout(1000); // past a tooltip's delay
     assert.equal(await page.isHidden("#tip"), true);
     await typeInto(page, "Edit3", "-1.5E-3 x");
     await page.dblclick(field("Edit3"), { position: { x: 10, y: 10 } });
