@@ -87,12 +87,13 @@ expect_field "${edit1[@]}" 2.54
 head -c 2000000 /dev/zero | tr '\0' 7 >"$outdir/long-paste"
 xclip -selection clipboard -i -quiet "$outdir/long-paste" 2>/dev/null &
 owner=$!
-sleep 0.3
+served_whole() { [[ $(xclip -o -selection clipboard 2>/dev/null | wc -c) -eq 2000000 ]]; }
+wait_until "xclip to serve the long text" served_whole || exit 1
 click "${edit1[@]}"
 xdotool key --clearmodifiers ctrl+a ctrl+v
 sleep 1
 kill -0 "$owner" 2>/dev/null || fail "the clipboard's owner ended as the window read its text"
-[[ $(xclip -o -selection clipboard | wc -c) -eq 2000000 ]] || fail "the clipboard no longer holds its text"
+served_whole || fail "the clipboard no longer holds its text"
 kill "$owner" 2>/dev/null || true
 expect_field "${edit1[@]}" 2.54
 

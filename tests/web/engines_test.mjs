@@ -97,6 +97,16 @@ function captionsSeen() {
   });
 }
 
+// Another program copies `text`: xclip holds the X clipboard, once X
+// hands the text over (xclip takes the clipboard as it goes into the
+// background, a moment after it returns).
+async function copy(text) {
+  // (xclip goes on serving the text in the background: no pipe of ours stays open in it.)
+  execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+  const served = () => execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8" });
+  await until("the X clipboard to hold the text", () => served() === text);
+}
+
 async function open() {
   await browser.goto(origin);
   await until("the window", () => browser.evaluate(() => document.querySelector("#form[data-ready]") !== null));
@@ -227,8 +237,7 @@ describe(`the window in ${engine}`, () => {
       document.getElementById("tip").hidden ? "" : document.getElementById("tip").textContent], field("Edit1"));
     // A paste: the X clipboard holds the text, Ctrl+V pastes it over the whole field.
     const paste = async (text) => {
-      // (xclip goes on serving the text in the background: no pipe of ours stays open in it.)
-      execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+      await copy(text);
       await browser.click(field("Edit1"));
       await browser.press("a", "Control");
       // The paste is done when text goes in or a tip says why none does
@@ -319,8 +328,7 @@ describe(`the window in ${engine}`, () => {
       async clipboard(text) {
         // GTK hands a browser the X clipboard's text up to its first NUL.
         if (text.includes("\0")) return "a NUL reaches the page as the end of the text";
-        // (xclip goes on serving the text in the background: no pipe of ours stays open in it.)
-        execFileSync("xclip", ["-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+        await copy(text);
       },
       // A drop: the event the browser hands over, at the place after `at` characters.
       drop: (name, at, text) => browser.evaluate(`(n, count, given) => {

@@ -218,6 +218,9 @@ run_field_scenarios() {
       key) read -ra names <<<"$rest"; keys "${names[@]}" ;;
       type) xdotool type --delay 40 "$(scenario_text "$rest")"; sleep 0.2 ;;
       clipboard)
+        # Emptied first, so that no text of the same length is taken for this one.
+        printf '' | xclip -selection clipboard
+        expect clipboard 0
         scenario_text "$rest" | xclip -selection clipboard
         lengths=$(scenario_text "$rest" | clipboard_lengths)
         wait_until "Windows programs to see the clipboard of line $step" \
