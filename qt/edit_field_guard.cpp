@@ -11,11 +11,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
-#include <QStringDecoder>
 #include <QValidator>
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,5 @@
 #include "form1.h"
 
-#include "field_behaviour.h"
-
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>

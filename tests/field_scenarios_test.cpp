@@ -119,14 +119,13 @@ class ModelWindow : public Form1Calls {
 
  private:
   static std::size_t Index(EditField field) { return static_cast<std::size_t>(field); }
-  Field& FieldOf(Control control) {
-    return const_cast<Field&>(static_cast<const ModelWindow*>(this)->FieldOf(control));
-  }
-  const Field& FieldOf(Control control) const {
+  static std::size_t FieldIndex(Control control) {
     for (std::size_t i = 0; i < 4; ++i)
-      if (FieldControl(static_cast<EditField>(i)) == control) return fields_[i];
+      if (FieldControl(static_cast<EditField>(i)) == control) return i;
     throw std::invalid_argument("not a field");
   }
+  Field& FieldOf(Control control) { return fields_[FieldIndex(control)]; }
+  const Field& FieldOf(Control control) const { return fields_[FieldIndex(control)]; }
   bool IsField(Control control) const { return Definition(control).kind == ControlKind::Edit; }
 
   // The field scrolls no further than keeps its caret in view.

@@ -108,8 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("maxLength").Number(kMaxFieldLength);
   json.Key("announcementDelay").Number(kAnnouncementDelayMilliseconds);
   json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
-  // What a field does as the focus comes and goes, by how, and how long a
-  // tip waits by its cause: the field behaviour's answers, as data.
+  // What a field does as the focus comes and goes, by how, and how long
+  // the pointer's tip waits (the others show at once): the field
+  // behaviour's answers, as data.
   const auto flag = [](bool set) { return set ? "true" : "false"; };
   json.Key("focusIn").Raw("{");
   for (const auto& [name, reason] : {std::pair{"Key", FocusReason::Key},
@@ -124,13 +125,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
                                    std::pair{"WithTheWindow", FocusLoss::WithTheWindow}}) {
     json.Key(name).Raw(flag(OnFocusOut(loss).showFromBeginning));
   }
-  json.Raw("}").Key("tipDelays").Raw("{");
-  for (const auto& [name, cause] : {std::pair{"Pointer", TipCause::Pointer},
-                                    std::pair{"Focus", TipCause::Focus},
-                                    std::pair{"Refusal", TipCause::Refusal}}) {
-    json.Key(name).Number(PlaceTip(cause).delayMilliseconds);
-  }
-  json.Raw("}");
+  json.Raw("}").Key("pointerTipDelay").Number(PlaceTip(TipCause::Pointer).delayMilliseconds);
   json.Raw("}");
   description = json.Text();
   return description.c_str();

@@ -1,11 +1,11 @@
 #include "message_box.h"
 
-#include "layout.h"
-
 #include <commctrl.h>
 
 #include <algorithm>
 #include <string>
+
+#include "layout.h"
 
 namespace dunmere {
 namespace {

@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -412,15 +413,16 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   EXPECT_EQ(field->text().size(), kMaxFieldLength);
 }
 
-// Drops `text` from another program onto `field`, at its end.
-void DropOnto(QLineEdit* field, const QString& text) {
+// Drops `text` from another program onto `field`, at `place` (its end
+// where none is given).
+void DropOnto(QLineEdit* field, const QString& text, std::optional<QPoint> place = {}) {
   QMimeData data;
   data.setText(text);
-  const QPoint end(field->width() - 3, field->height() / 2);
+  const QPoint at = place.value_or(QPoint(field->width() - 3, field->height() / 2));
   // The drag enters first: it makes the field the drop's target.
-  QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(field, &enter);
-  QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(field, &drop);
 }
 
@@ -555,13 +557,7 @@ class FieldScenarios : public MainWindow {
       const int at = std::stoi(w.at(1));
       int x = 0;
       while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < at) ++x;
-      QMimeData data;
-      data.setText(text);
-      const QPoint place(x, field->height() / 2);
-      QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(field, &enter);
-      QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(field, &drop);
+      DropOnto(field, text, QPoint(x, field->height() / 2));
     } else {
       ADD_FAILURE() << "line " << step.line << ": no step " << step.verb;
     }

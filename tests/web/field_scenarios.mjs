@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 const table = new URL("../data/field_scenarios.txt", import.meta.url);
 
 // A TEXT of the table: \n, \r, \t, \0, \\ and \uXXXX; COUNT× TEXT repeated.
-export function decode(written) {
+function decode(written) {
   const repeat = /^(\d+)\u00d7 (.*)$/.exec(written);
   const text = (repeat ? repeat[2] : written).replace(/\\(u[0-9A-Fa-f]{4}|.)/g, (_, escape) =>
     escape.length === 5 ? String.fromCharCode(parseInt(escape.slice(1), 16))
@@ -18,10 +18,10 @@ export function decode(written) {
 const wordsBeforeText = { type: 0, tip: 0, clipboard: 0, set: 1, text: 1, drop: 2 };
 // A tip that should have gone is seen within this, well before its own
 // time (5 s) hides it.
-export const noTipWithin = 1500;
+const noTipWithin = 1500;
 const expectations = new Set(["text", "selection", "first", "focus", "tip", "notip"]);
 
-export function readScenarios() {
+function readScenarios() {
   const scenarios = [];
   readFileSync(table, "utf8").split("\n").forEach((line, index) => {
     if (!line || line.startsWith("#")) return;

@@ -84,6 +84,15 @@ function addDragSource(page) {
   });
 }
 
+// Drags `text` from #source (addDragSource) and drops it on the field
+// `name`, at the place after `count` of its characters.
+async function dragOnto(page, name, count, text) {
+  await page.$eval("#source", (source, t) => { source.dataset.text = t; }, text);
+  const place = await page.evaluate(`(${placeAfter})(...${JSON.stringify([name, count])})`);
+  const box = await page.locator(field(name)).boundingBox();
+  await page.dragAndDrop("#source", field(name), { targetPosition: { x: place.x - box.x, y: place.y - box.y } });
+}
+
 before(async () => {
   server = await serve(site);
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -323,18 +332,7 @@ describe("the window in the page", () => {
   test("a text dropped goes in where it was dropped, never over the text there, and Ctrl+Z takes it back", async () => {
     const { context, page } = await openPage();
     await addDragSource(page);
-    // Where the place after `count` characters of Edit1 stands, from its padding box.
-    const placeAfter = (count) => page.$eval(field("Edit1"), (input, n) => {
-      const style = getComputedStyle(input);
-      const canvas = document.createElement("canvas").getContext("2d");
-      canvas.font = style.font;
-      return { x: parseFloat(style.paddingLeft) + canvas.measureText(input.value.slice(0, n)).width,
-               y: input.clientHeight / 2 };
-    }, count);
-    const dropInto = async (text, count) => {
-      await page.$eval("#source", (source, t) => { source.dataset.text = t; }, text);
-      await page.dragAndDrop("#source", field("Edit1"), { targetPosition: await placeAfter(count) });
-    };
+    const dropInto = (text, count) => dragOnto(page, "Edit1", count, text);
     const cases = [
       // dropped, after how many characters, the selection before, the text after, the tip
       ["6", 2, [0, 5], "126345", null],  // all selected, as after Tab
@@ -371,12 +369,7 @@ describe("the window in the page", () => {
         .replace(/^(TAB|INSERT)$/, (key) => key[0] + key.slice(1).toLowerCase())).join("+")),
       type: (text) => page.keyboard.type(text),
       clipboard: (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text),
-      async drop(name, at, text) {
-        await page.$eval("#source", (source, t) => { source.dataset.text = t; }, text);
-        const place = await page.evaluate(`(${placeAfter})(...${JSON.stringify([name, at])})`);
-        const box = await page.locator(field(name)).boundingBox();
-        await page.dragAndDrop("#source", field(name), { targetPosition: { x: place.x - box.x, y: place.y - box.y } });
-      },
+      drop: (name, at, text) => dragOnto(page, name, at, text),
     }, (seen, wanted, where) => assert.equal(seen, wanted, where), 5000);
     assert.ok(checked >= 30, `${checked} expectations checked`);
     await context.close();

@@ -203,9 +203,10 @@
   }
 
   // --- Typing, pastes and drops: decided by the module as the text comes. ---
-  // How many of the first UTF-16 units of `text` the field takes in place
-  // of its selection, or minus the reason it refuses the text whole.
-  function decideInsertion(input, text, field = input) {
+  // How many of the first UTF-16 units of `text` a field (its value and
+  // selection) takes in place of its selection, or minus the reason it
+  // refuses the text whole.
+  function decideInsertion(field, text) {
     engine.dunmere_insertion_begin(field.value.length, field.selectionEnd - field.selectionStart);
     const size = engine.dunmere_insertion_buffer_size();
     const buffer = new Uint16Array(engine.memory.buffer, engine.dunmere_insertion_buffer(), size);
@@ -428,7 +429,7 @@
       const text = input.value.slice(before.selectionStart, before.selectionStart + taken);
       input.value = before.value;
       input.setSelectionRange(before.selectionStart, before.selectionEnd);
-      refused(input, decideInsertion(input, text, before));
+      refused(input, decideInsertion(before, text));
     });
     input.addEventListener("beforeinput", (event) => {
       before = { value: input.value, selectionStart: input.selectionStart, selectionEnd: input.selectionEnd };
@@ -447,7 +448,7 @@
     // The pointer's tip after the desktop's delay, as a tooltip shows.
     let hoverTimer = 0;
     input.addEventListener("mouseenter", () => {
-      hoverTimer = setTimeout(() => showTip(input, wholeText(input)), description.tipDelays.Pointer);
+      hoverTimer = setTimeout(() => showTip(input, wholeText(input)), description.pointerTipDelay);
     });
     input.addEventListener("mouseleave", () => {
       clearTimeout(hoverTimer);
