@@ -89,7 +89,7 @@ pids+=($!)
 wait_until "the Windows window" eval 'wine "$probe_exe" window >/dev/null 2>&1'
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dunmere$' | head -n 1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-read -r x y < <(wine "$probe_exe" centre Edit2 | tr -d '\r')
+read -r x y <<<"$(wine_answer "$probe_exe" centre Edit2)"
 measure windows "$(pgrep -f 'dunmere\.exe' | tr '\n' ' ')" "$x" "$y"
 
 awk -v lm="$linux_ms" -v wm="$windows_ms" -v lk="$linux_kb" -v wk="$windows_kb" 'BEGIN {

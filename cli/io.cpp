@@ -31,6 +31,33 @@ WriteResult WriteAll(int fd, const char* data, std::size_t size) {
   return {0, written};
 }
 
+// The signals that end a run held back while it lives, where `hold`.
+class EndingSignalsHeld {
+ public:
+  explicit EndingSignalsHeld(bool hold) : token_(hold ? system::HoldEndingSignals() : 0) {}
+  ~EndingSignalsHeld() {
+    if (token_ != 0) system::ReleaseEndingSignals(token_);
+  }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  int token_;
+};
+
+// How many of the first `written` bytes of `start` followed by `end` come
+// after the last line end among them: the part of a line that was written.
+std::size_t PartOfALine(std::string_view start, std::string_view end, std::size_t written) {
+  const std::string_view fromEnd =
+      end.substr(0, written > start.size() ? written - start.size() : 0);
+  if (const std::size_t last = fromEnd.rfind('\n'); last != std::string_view::npos) {
+    return fromEnd.size() - last - 1;
+  }
+  const std::string_view fromStart = start.substr(0, written);
+  const std::size_t last = fromStart.rfind('\n');
+  return last == std::string_view::npos ? written : written - last - 1;
+}
+
 }  // namespace
 
 long ReadSome(int fd, char* buffer, std::size_t capacity) {
@@ -43,22 +70,31 @@ long ReadSome(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
-LineWriter::LineWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+LineWriter::LineWriter(int fd) : fd_(fd), toFile_(system::IsFile(fd)) {
+  buffer_.reserve(kCapacity);
+}
 
 bool LineWriter::Write(std::string_view start, std::string_view end) {
   wrote_ = true;
+  // A signal that ends the run while a file is written waits until the
+  // write is whole: the system would otherwise end the write early, part of
+  // a line written. A file takes a write at once, so the wait is short; a
+  // pipe takes a write of up to PIPE_BUF bytes whole or not at all anyway,
+  // and its reader may never read, so that a signal there ends it at once.
+  const EndingSignalsHeld held(toFile_);
   WriteResult result = WriteAll(fd_, start.data(), start.size());
   if (result.error == 0 && !end.empty()) {
     const WriteResult rest = WriteAll(fd_, end.data(), end.size());
     result = {rest.error, result.written + rest.written};
   }
   error_ = result.error;
-  // The bytes always start a line: a line written in part is taken back
-  // where it can be, so that no cut number is left to read.
-  if (error_ != 0 && result.written > 0 && !system::TakeBack(fd_, result.written)) {
-    lastLineMayBeCut_ = true;
-  }
-  return error_ == 0;
+  if (error_ == 0) return true;
+  // The bytes begin at a line's start: the whole lines among them stay,
+  // and a line written in part is taken back where it can be, so that no
+  // cut number is left to read.
+  const std::size_t cut = PartOfALine(start, end, result.written);
+  if (cut > 0 && !system::TakeBack(fd_, cut)) lastLineMayBeCut_ = true;
+  return false;
 }
 
 bool LineWriter::WriteLine(std::string_view text) {

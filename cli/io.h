@@ -41,8 +41,9 @@ bool InputIsOutput(int in, int out);
 // Output made of whole lines. Lines are kept until the buffer is full, and
 // every write ends at a line end and is small enough for a pipe to take it
 // whole, so that a reader of an interrupted run never sees half a number.
-// A write that fails part way through a line into a file is taken back, so
-// that the file ends with a whole line.
+// A write that fails part way through a line into a file takes back that
+// part alone, so that the file ends with the whole lines written before it;
+// a signal that ends the run waits until a write into a file is whole.
 class LineWriter {
  public:
   explicit LineWriter(int fd);
@@ -75,6 +76,7 @@ class LineWriter {
 #endif
 
   int fd_;
+  bool toFile_;  // the output is a file on a disk
   std::string buffer_;
   bool wrote_ = false;
   int error_ = 0;

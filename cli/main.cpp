@@ -1,6 +1,5 @@
 // dunmere-convert: the converters of the desktop program on the command line.
 // Each text gives the line that the converter's output field would show.
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -73,8 +72,9 @@ constexpr std::string_view kHelp =
     "                  mark at its start is skipped\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          " DUNMERE_USERS_SEPARATOR "; a single byte,\n"
-    "                          not a digit, space, control character, +, -, E or e\n"
+    "                          " DUNMERE_USERS_SEPARATOR "; one ASCII\n"
+    "                          character, not a digit, space, control character,\n"
+    "                          +, -, E or e\n"
     DUNMERE_HELP_OPTION
     "  --version               show the version\n"
     "  --                      every argument after it is a mode or a text\n"
@@ -143,7 +143,8 @@ class LineConverter {
   // An input in UTF-16 or UTF-32 is refused before anything is converted
   // (RefusedEncoding).
   int ConvertLines(int fd) {
-    std::array<char, 1 << 16> buffer;
+    // On the heap: a run needs little stack, as small as a system may give (ulimit -s).
+    std::vector<char> buffer(1 << 16);
     for (;;) {
       // Answers are written before a read that would wait, so that a person
       // at a terminal or a program that waits for each answer gets them at
@@ -318,9 +319,10 @@ static int Run(int argc, char** argv) {
 
   if (options.separatorGiven) {
     const std::string& c = options.separator;
-    if (c.size() != 1) {
-      return UsageError("the decimal separator must be a single byte, not " + Quoted(c) + " (" +
-                        std::to_string(c.size()) + " bytes)");
+    // A byte of 128 or more is part of a character in UTF-8, never one of its own.
+    if (c.size() != 1 || static_cast<unsigned char>(c[0]) >= 0x80) {
+      return UsageError("the decimal separator must be one ASCII character, not " + Quoted(c) +
+                        " (" + std::to_string(c.size()) + (c.size() == 1 ? " byte)" : " bytes)"));
     }
     if (dunmere::DecimalCharFor(c) != c[0]) {
       return UsageError("the decimal separator " + Quoted(c) +
@@ -366,16 +368,11 @@ static int Run(int argc, char** argv) {
 }
 
 #ifdef _WIN32
-// The arguments as the command line holds them, in UTF-16, handed on as
-// UTF-8: through the ANSI code page, whose best-fit mapping makes 8 of ∞
-// and 4 of ⁴, a text that is no number could convert.
+// The arguments as the command line holds them: a text that is no number
+// stays no number (Utf8Arguments).
 int wmain(int argc, wchar_t** wideArgv) {
-  std::vector<std::string> arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(dunmere::Narrow(wideArgv[i]));
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  return Run(argc, argv.data());
+  dunmere::Utf8Arguments arguments(argc, wideArgv);
+  return Run(arguments.Count(), arguments.Values());
 }
 #else
 int main(int argc, char** argv) { return Run(argc, argv); }

@@ -18,4 +18,12 @@ void WaitUntilReady(int fd, bool forWriting);
 // output is a file.
 bool TakeBack(int fd, std::size_t count);
 
+// Whether `fd` is a file on a disk (not a pipe, a terminal or a socket).
+bool IsFile(int fd);
+// Holds back the signals that end a run (SIGTERM, SIGINT, SIGHUP) until
+// ReleaseEndingSignals, where the system has them: the token to release
+// them with, which names those that were not held back already.
+int HoldEndingSignals();
+void ReleaseEndingSignals(int token);
+
 }  // namespace dunmere::cli::system

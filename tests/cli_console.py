@@ -20,11 +20,22 @@ PATIENCE = 120  # seconds: an emulated converter starts slowly on a busy machine
 TYPED = [("\u2074", "false input"), ("25.4", "1000"), ("\uff12\uff15.\uff14", "false input")]
 
 
-def answers(collected):
-    """The lines the converter wrote, without the terminal's echo and controls."""
+# An answer: a number as the converter writes it, or "false input".
+ANSWER = re.compile(r"false input|-?[0-9]+(\.[0-9]+)?(E-?[0-9]+)?")
+
+
+def lines(collected):
+    """The lines the terminal shows, without its controls."""
     text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", collected.decode("utf-8", "replace"))
+    return [line for line in (l.strip("\r") for l in text.split("\n")) if line]
+
+
+def answers(collected):
+    """The converter's answers, without the terminal's echo of what was typed
+    and without what else the terminal shows (wine's own messages, from a
+    helper process of its own that shares the terminal)."""
     typed = {entry for entry, _ in TYPED}
-    return [line for line in (l.strip("\r") for l in text.split("\n")) if line and line not in typed]
+    return [line for line in lines(collected) if ANSWER.fullmatch(line) and line not in typed]
 
 
 def read(terminal):
@@ -67,6 +78,9 @@ def main():
         os.kill(pid, signal.SIGKILL)
         os.waitpid(pid, 0)
     expected = [answer for _, answer in TYPED]
+    others = [line for line in lines(collected) if not ANSWER.fullmatch(line) and line not in dict(TYPED)]
+    if others:
+        print(f"the terminal also showed: {others}")
     if answers(collected) != expected:
         sys.exit(f"FAILED: typed {[e for e, _ in TYPED]}, answered {answers(collected)}, not {expected}")
     print(f"{len(TYPED)} lines typed and answered")

@@ -11,7 +11,9 @@ while [[ ${1:-} == --skip ]]; do skips+=("$2"); shift 2; done
 export WINEDEBUG=-all
 failures=0 rows=0
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+# A file of one line, made anew for each row, that a row's redirection may name.
+same=$(mktemp)
+trap 'rm -f "$err" "$same"' EXIT
 trim() { local text=$1; text=${text#"${text%%[![:space:]]*}"}; printf '%s' "${text%"${text##*[![:space:]]}"}"; }
 while IFS='|' read -r status input output message redirect arguments; do
   [[ $status =~ ^[[:space:]]*(#|$) ]] && continue
@@ -21,6 +23,7 @@ while IFS='|' read -r status input output message redirect arguments; do
   for skip in ${skips[@]+"${skips[@]}"}; do [[ "$arguments $redirect" == "$skip" ]] && skipped=yes; done
   [[ $skipped == yes ]] && { echo "skipped: $arguments $redirect"; continue; }
   rows=$((rows + 1))
+  printf '1\n' >"$same"
   # The row's own redirection and arguments, as a shell would run them.
   actual=$(printf '%b' "$input" | eval "\"\$@\" $arguments $redirect" 2>"$err"; echo "status $?")
   expected=$(printf '%bstatus %s' "$output" "$status")

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,10 +46,11 @@ ProcessResult Convert(const std::vector<std::string>& arguments, const std::stri
 }
 
 // A shell script in which "$@" is the converter's command line.
-ProcessResult ConvertInShell(const std::string& script, const std::string& input = "") {
+ProcessResult ConvertInShell(const std::string& script, const std::string& input = "",
+                             const std::string& shell = "/bin/sh") {
   std::vector<std::string> arguments{"-c", script, "sh"};
   for (const std::string& word : ConverterCommand()) arguments.push_back(word);
-  return RunProcess("/bin/sh", arguments, input);
+  return RunProcess(shell, arguments, input);
 }
 
 TEST(CommandLine, TextArgumentsConvertAsTypedIntoTheField) {
@@ -126,10 +129,14 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndOneLineThatSaysWhatIsWrong) {
       {{"--frobnicate", "mm2mil"}, "unknown option \"--frobnicate\""},
       {{"inch2mm", "1"}, "unknown mode \"inch2mm\""},
       {{"mm2mil", "--decimal-separator"}, "--decimal-separator needs a value"},
-      {{"--decimal-separator", ",,", "mm2mil"}, "must be a single byte, not \",,\" (2 bytes)"},
-      {{"--decimal-separator=", "mm2mil"}, "must be a single byte, not \"\" (0 bytes)"},
+      {{"--decimal-separator", ",,", "mm2mil"},
+       "must be one ASCII character, not \",,\" (2 bytes)"},
+      {{"--decimal-separator=", "mm2mil"}, "must be one ASCII character, not \"\" (0 bytes)"},
       // One character of two bytes (U+066B, the Arabic decimal separator).
-      {{"--decimal-separator", "\u066B", "mm2mil"}, "single byte, not \"\u066B\" (2 bytes)"},
+      {{"--decimal-separator", "\u066B", "mm2mil"},
+       "one ASCII character, not \"\u066B\" (2 bytes)"},
+      // A byte that is no character of its own (é in Latin-1).
+      {{"--decimal-separator", "\xE9", "mm2mil"}, "one ASCII character, not \"\\351\" (1 byte)"},
       // The mode taken as the option's value.
       {{"--decimal-separator", "mm2mil", "1"}, "took the mode \"mm2mil\" as its value"},
       {{"--decimal-separator", "mil2mm"}, "took the mode \"mil2mm\" as its value"},
@@ -184,19 +191,36 @@ TEST(CommandLine, WriteErrorsEndWithStatusThreeAndAMessage) {
   }
 }
 
-TEST(CommandLine, AFileSizeLimitIsAWriteErrorThatLeavesWholeLines) {
+TEST(CommandLine, AFileSizeLimitIsAWriteErrorThatKeepsEveryWholeLine) {
   const char* lines = "seq 1 20000 | ";
-  const auto limited = ConvertInShell(
-      std::string("f=$(mktemp) && ") + lines +
-      "(ulimit -f 11 && \"$@\" mm2mil >\"$f\"); status=$?; cat \"$f\"; rm -f \"$f\"; exit $status");
-  EXPECT_EQ(limited.exitCode, 3);
-  EXPECT_NE(limited.err.find("dunmere-convert: write error: File too large"), std::string::npos)
-      << limited.err;
-  ASSERT_FALSE(limited.out.empty());
-  EXPECT_EQ(limited.out.back(), '\n') << "the file ends in part of a line";
-  // What was written are the first lines' answers, each whole.
   const auto unlimited = ConvertInShell(std::string(lines) + "\"$@\" mm2mil");
-  EXPECT_TRUE(unlimited.out.starts_with(limited.out));
+  for (const int kilobytes : {1, 11}) {
+    // bash counts the limit in KiB (dash, in 512-byte blocks).
+    const auto limited = ConvertInShell(std::string("f=$(mktemp) && ") + lines + "(ulimit -f " +
+                                            std::to_string(kilobytes) +
+                                            " && \"$@\" mm2mil >\"$f\"); status=$?; cat \"$f\"; "
+                                            "rm -f \"$f\"; exit $status",
+                                        "", "/bin/bash");
+    EXPECT_EQ(limited.exitCode, 3) << kilobytes;
+    EXPECT_NE(limited.err.find("dunmere-convert: write error: File too large"), std::string::npos)
+        << limited.err;
+    // The answers of the first lines, as many whole ones as the limit holds.
+    const std::size_t fit = unlimited.out.rfind('\n', kilobytes * 1024 - 1) + 1;
+    EXPECT_EQ(limited.out.size(), fit) << "at a limit of " << kilobytes << " KiB";
+    EXPECT_TRUE(unlimited.out.starts_with(limited.out));
+  }
+}
+
+TEST(CommandLine, ASmallStackIsEnough) {
+  if (Emulated()) GTEST_SKIP() << "the emulator's own stack is limited with the program's";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's frames are larger than the program's";
+#endif
+  // Half the 64 KiB at which a program meant for any system should still run.
+  const auto result = ConvertInShell(
+      "ulimit -s 32 && printf '1,5\\n' | LANG=de_DE.UTF-8 \"$@\" mm2mil && \"$@\" mil2mm 100");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "59,0551181102362\n2.54\n");
 }
 
 TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
@@ -303,6 +327,49 @@ TEST(CommandLine, ALineOfAnyLengthConvertsInFixedMemory) {
   EXPECT_LT(peakKb, 32 * 1024) << "the line was kept in memory";  // the program alone
 }
 
+// A file that holds `text`, open at its start, already removed from its folder.
+int InputFile(const std::string& text) {
+  char path[] = "/tmp/dunmere-test-inputXXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  unlink(path);
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  lseek(fd, 0, SEEK_SET);
+  if (written) return fd;
+  close(fd);
+  return -1;
+}
+
+// Starts the converter in mm2mil mode on `in` and `out`, with the signals
+// that end a run at their defaults (a shell may have ignored SIGINT for
+// the test run). 0 when it could not start.
+pid_t StartConverter(int in, int out, int closeInChild = -1) {
+  std::vector<std::string> command = ConverterCommand();
+  command.push_back("mm2mil");
+  std::vector<char*> argv;
+  for (auto& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = 0;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
 // Reads the child's standard output from a pipe: slowly at first, so that a
 // non-blocking pipe fills up, or until `stopAfter` bytes, then stops the child.
 struct PipedRun {
@@ -311,31 +378,18 @@ struct PipedRun {
 };
 
 PipedRun RunIntoPipe(const std::string& input, bool nonBlocking, std::size_t stopAfter) {
-  char inputPath[] = "/tmp/dunmere-test-pipeXXXXXX";
-  const int inFd = mkstemp(inputPath);
-  const bool written =
-      write(inFd, input.data(), input.size()) == static_cast<ssize_t>(input.size());
-  lseek(inFd, 0, SEEK_SET);
+  const int inFd = InputFile(input);
   int fds[2];
-  if (!written || pipe(fds) != 0) return {};
+  if (inFd < 0 || pipe(fds) != 0) return {};
   if (nonBlocking) fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  std::vector<std::string> command = ConverterCommand();
-  command.push_back("mm2mil");
-  std::vector<char*> argv;
-  for (auto& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inFd, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = 0;
   PipedRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return {};
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = StartConverter(inFd, fds[1], fds[0]);
   close(fds[1]);
   close(inFd);
-  unlink(inputPath);
+  if (pid == 0) {
+    close(fds[0]);
+    return {};
+  }
   usleep(200000);  // let the pipe fill up
   char buffer[4096];
   for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
@@ -368,6 +422,55 @@ TEST(CommandLine, AStoppedRunLeavesWholeLinesOnly) {
   if (!WIFSIGNALED(run.status)) GTEST_SKIP() << "the run ended before it was stopped";
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.back(), '\n') << "the output ends in the middle of a line";
+}
+
+// Into a file, a signal that lands while the system copies a write ends
+// the write early, at a page's end. Runs stopped at random moments, each
+// by one of the three signals, until a few hundred were stopped.
+TEST(CommandLine, ASignalWhileAFileIsWrittenLeavesWholeLinesOnly) {
+  if (Emulated()) GTEST_SKIP() << "the emulator, not the system, takes the signal";
+  const int inFd = InputFile(ManyLines(300000));
+  ASSERT_GE(inFd, 0);
+  char outPath[] = "/tmp/dunmere-test-outXXXXXX";
+  const int outFd = mkstemp(outPath);
+  ASSERT_GE(outFd, 0);
+  unlink(outPath);
+  // How long a whole run takes, so that the signals fall anywhere in one.
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = StartConverter(inFd, outFd);
+  ASSERT_NE(pid, 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count();
+  std::mt19937 random(20261218);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  int stopped = 0;
+  for (int run = 0; run < 2000 && stopped < 200; ++run) {
+    lseek(inFd, 0, SEEK_SET);
+    ASSERT_EQ(ftruncate(outFd, 0), 0);
+    lseek(outFd, 0, SEEK_SET);
+    pid = StartConverter(inFd, outFd);
+    ASSERT_NE(pid, 0);
+    usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(whole + 1)));
+    const int signal = signals[random() % 3];
+    kill(pid, signal);
+    waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) continue;  // it ended first
+    ASSERT_EQ(WTERMSIG(status), signal);
+    ++stopped;
+    const off_t size = lseek(outFd, 0, SEEK_END);
+    if (size == 0) continue;
+    char last = 0;
+    ASSERT_EQ(pread(outFd, &last, 1, size - 1), 1);
+    ASSERT_EQ(last, '\n') << "stopped by signal " << signal << " with " << size
+                          << " bytes written, the last line in part";
+  }
+  close(inFd);
+  close(outFd);
+  EXPECT_GE(stopped, 100) << "too few runs were stopped before they ended";
 }
 
 // The converter in mm2mil mode as a co-process.

@@ -14,5 +14,9 @@ sleep 0.5
 wine "$program" &
 wine "$probe" wait
 sleep 1  # let the first paint finish
-read -r left top width height _ <<<"$(wine "$probe" window | tr -d '\r')"
+# Read from a file: wine's desktop process would hold a pipe open.
+answer=$(mktemp)
+wine "$probe" window >"$answer"
+read -r left top width height _ < <(tr -d '\r' <"$answer")
+rm -f "$answer"
 import -window root -crop "${width}x${height}+${left}+${top}" +repage "$output"

@@ -5,7 +5,8 @@
 // static host sends them. Neither that file nor any dot-file (.env, .git)
 // is served. A file is streamed, in fixed memory however large it is; a
 // request that finds the server out of descriptors or memory is answered
-// 503, to be tried again, never 404.
+// 503, to be tried again, never 404, and a client that dawdles over its
+// request is let go.
 //
 //   node web/serve.mjs SITE [PORT]     serves until stopped; prints the address
 import { constants } from "node:fs";
@@ -108,7 +109,11 @@ const REASONS = { 403: "Forbidden\n", 404: "Not found\n", 500: "Server error\n",
 export async function serve(site, port = 0) {
   const root = await realpath(resolve(site));
   const headers = await siteHeaders(root);
-  const server = createServer(async (request, response) => {
+  // A client that has not sent its request's head within a few seconds is
+  // let go (answered 408), so that clients that dawdle, many at once, cannot
+  // hold the server's descriptors from those that ask.
+  const server = createServer({ headersTimeout: 4000, requestTimeout: 8000,
+                                connectionsCheckingInterval: 500 }, async (request, response) => {
     for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
     if (request.method !== "GET" && request.method !== "HEAD") {
       response.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -139,8 +144,17 @@ export async function serve(site, port = 0) {
       return;
     }
     // The stream closes the file when it ends, fails or the client goes.
+    // It reads no further than the length announced: a file that grows
+    // meanwhile would otherwise send bytes that a client on a kept-open
+    // connection takes for the next answer. One that shrinks ends short,
+    // and the connection with it.
+    if (found.info.size === 0) {
+      await found.handle.close();
+      response.end();
+      return;
+    }
     try {
-      await pipeline(found.handle.createReadStream(), response);
+      await pipeline(found.handle.createReadStream({ start: 0, end: found.info.size - 1 }), response);
     } catch {
       response.destroy();
     }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <iterator>
 
 #include "../io.h"
 #include "../system_io.h"
@@ -25,6 +27,37 @@ bool TakeBack(int fd, std::size_t count) {
   if (end < 0 || static_cast<std::size_t>(end) < count) return false;
   const off_t cut = end - static_cast<off_t>(count);
   return ftruncate(fd, cut) == 0 && lseek(fd, cut, SEEK_SET) == cut;
+}
+
+bool IsFile(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
+}
+
+namespace {
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+}  // namespace
+
+int HoldEndingSignals() {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  if (sigprocmask(SIG_BLOCK, &ending, &before) != 0) return 0;
+  int token = 0;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (sigismember(&before, kEndingSignals[i]) == 0) token |= 1 << i;
+  }
+  return token;
+}
+
+// A signal that came meanwhile is delivered as the mask is lifted, and ends the run.
+void ReleaseEndingSignals(int token) {
+  sigset_t held;
+  sigemptyset(&held);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if ((token & (1 << i)) != 0) sigaddset(&held, kEndingSignals[i]);
+  }
+  sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 }  // namespace system

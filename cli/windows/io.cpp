@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <string>
 
@@ -126,6 +127,13 @@ bool TakeBack(int fd, std::size_t count) {
          SetFilePointerEx(handle, back, nullptr, FILE_CURRENT) && SetEndOfFile(handle);
 }
 
+bool IsFile(int fd) { return GetFileType(HandleOf(fd)) == FILE_TYPE_DISK; }
+
+// Windows has no such signals: Ctrl+C and Ctrl+Break end a run through
+// the console's own handler.
+int HoldEndingSignals() { return 0; }
+void ReleaseEndingSignals(int) {}
+
 }  // namespace system
 
 const char* ReadErrorNote(int error) {
@@ -151,13 +159,64 @@ bool ReadWouldWait(int fd) {
   }
 }
 
+namespace {
+
+// The file's full path, resolved as the system opened it; empty when the
+// system cannot say.
+std::wstring FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file, path.data(),
+                                                   static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // the room it needs, its NUL included
+  }
+}
+
+// Whether two handles of files on a disk open the same file: by the volume
+// and the file's 128-bit identity (which wine gives also for a descriptor
+// inherited from a Unix shell, where it gives no 64-bit index), else the
+// volume and the 64-bit index, else by the final path.
+bool SameFile(HANDLE a, HANDLE b) {
+  FILE_ID_INFO firstId{}, secondId{};
+  const auto identified = [](const FILE_ID_INFO& id) {
+    return std::any_of(std::begin(id.FileId.Identifier), std::end(id.FileId.Identifier),
+                       [](BYTE byte) { return byte != 0; });
+  };
+  if (GetFileInformationByHandleEx(a, FileIdInfo, &firstId, sizeof firstId) &&
+      GetFileInformationByHandleEx(b, FileIdInfo, &secondId, sizeof secondId) &&
+      identified(firstId) && identified(secondId)) {
+    return firstId.VolumeSerialNumber == secondId.VolumeSerialNumber &&
+           std::equal(std::begin(firstId.FileId.Identifier), std::end(firstId.FileId.Identifier),
+                      std::begin(secondId.FileId.Identifier));
+  }
+  BY_HANDLE_FILE_INFORMATION first{}, second{};
+  const auto indexed = [](const BY_HANDLE_FILE_INFORMATION& info) {
+    return info.nFileIndexHigh != 0 || info.nFileIndexLow != 0;
+  };
+  if (GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+      indexed(first) && indexed(second)) {
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+  }
+  const std::wstring pathA = FinalPath(a), pathB = FinalPath(b);
+  // Paths on Windows are alike whatever the case of their letters.
+  return !pathA.empty() &&
+         CompareStringOrdinal(pathA.data(), static_cast<int>(pathA.size()), pathB.data(),
+                              static_cast<int>(pathB.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
 bool InputIsOutput(int in, int out) {
   const HANDLE input = HandleOf(in), output = HandleOf(out);
-  BY_HANDLE_FILE_INFORMATION a{}, b{};
-  if (GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &a) ||
-      !GetFileInformationByHandle(output, &b) ||
-      a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-      a.nFileIndexLow != b.nFileIndexLow) {
+  if (GetFileType(input) != FILE_TYPE_DISK || GetFileType(output) != FILE_TYPE_DISK ||
+      !SameFile(input, output)) {
     return false;
   }
   LARGE_INTEGER position{}, size{};

@@ -4,8 +4,9 @@
 //   node --test tests/web/serve_test.mjs      (DUNMERE_SITE: the built site)
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
+import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -160,6 +161,88 @@ test("out of descriptors: busy, never not found", async () => {
       assert.equal(answer.headers["retry-after"], "1");
     }
     // And it serves again once the rush is over.
+    assert.equal((await ask("GET", "/index.html", { port: apart.port })).status, 200);
+  } finally {
+    await apart.end();
+  }
+});
+
+// A raw connection that sends `requests` at once and collects what comes
+// back; `onHead` runs once, when the first answer's head has arrived, with
+// the connection's reading paused until it resolves.
+function rawExchange(requests, onHead, enough) {
+  return new Promise((answered, failed) => {
+    const socket = connect(server.address().port, "127.0.0.1");
+    let got = Buffer.alloc(0);
+    let headSeen = false;
+    const finish = (why) => { socket.destroy(); answered({ got, why }); };
+    socket.on("data", async (part) => {
+      got = Buffer.concat([got, part]);
+      if (!headSeen && got.includes("\r\n\r\n")) {
+        headSeen = true;
+        socket.pause();
+        await onHead();
+        socket.resume();
+      }
+      if (enough(got)) finish("enough");
+    });
+    socket.on("close", () => finish("closed"));
+    socket.on("error", failed);
+    socket.write(requests);
+  });
+}
+
+test("a file that grows while it is sent: exactly the bytes announced, then the next answer", async () => {
+  const file = join(folder, "site", "growing.bin");
+  writeFileSync(file, "");
+  // Larger than what the connection's buffers hold, so that the server is
+  // still reading it when it grows.
+  truncateSync(file, 64 * 1024 * 1024);
+  const nextAt = (got) => {
+    const head = got.indexOf("\r\n\r\n");
+    return head + 4 + Number(/content-length: (\d+)/i.exec(got.subarray(0, head).toString())[1]);
+  };
+  const { got, why } = await rawExchange(
+    "GET /growing.bin HTTP/1.1\r\nHost: x\r\n\r\nHEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n",
+    () => appendFileSync(file, "X-Injected: yes\r\n".repeat(4096)),
+    (so) => so.includes("\r\n\r\n") && so.length >= nextAt(so) + 12);
+  assert.equal(why, "enough", `the connection closed after ${got.length} bytes`);
+  assert.equal(got.subarray(nextAt(got), nextAt(got) + 12).toString(), "HTTP/1.1 200");
+  rmSync(file);
+});
+
+test("a file that shrinks while it is sent ends the connection", async () => {
+  const file = join(folder, "site", "shrinking.bin");
+  writeFileSync(file, "");
+  truncateSync(file, 64 * 1024 * 1024);
+  const { got, why } = await rawExchange("GET /shrinking.bin HTTP/1.1\r\nHost: x\r\n\r\n",
+                                         () => truncateSync(file, 1024 * 1024), () => false);
+  assert.equal(why, "closed");
+  assert.ok(got.length < 64 * 1024 * 1024, `${got.length} bytes came`);
+  rmSync(file);
+});
+
+test("clients that dawdle over their requests are let go, and the others answered", async () => {
+  // Few descriptors, so that the clients that dawdle could hold them all.
+  const apart = await serveApart(256);
+  const dawdlers = Array.from({ length: 500 }, () => {
+    const socket = connect(apart.port, "127.0.0.1");
+    socket.on("error", () => {});
+    socket.write("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n");  // and never the end of the head
+    socket.resume();  // reads what comes, so that the end of the connection is seen
+    return new Promise((ended) => socket.on("close", ended));
+  });
+  try {
+    // Each is let go (or, past the server's descriptors, never taken) within
+    // a few seconds; a server that waits on them holds them for a minute or
+    // more, and nobody else is answered meanwhile.
+    let bound;
+    const letGo = await Promise.race([
+      Promise.all(dawdlers).then(() => true),
+      new Promise((late) => { bound = setTimeout(late, 30000, false); }),
+    ]);
+    clearTimeout(bound);
+    assert.ok(letGo, "clients that sent half a request still held the server after 30 s");
     assert.equal((await ask("GET", "/index.html", { port: apart.port })).status, 200);
   } finally {
     await apart.end();

@@ -34,9 +34,14 @@ wm=$!
 set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
 trap 'kill $pid $wm 2>/dev/null || true; remove_wine_prefix; rm -rf "$work"' EXIT
 
-probe() { wine "$probe_exe" "$@" 2>&1 | tr -d '\r'; }
-# The window as the description lays it out: `layout [DPI TEXT_HEIGHT FIELD_HEIGHT]`.
-layout() { wine "$layout_exe" "$@" | tr -d '\r'; }
+probe() { wine_answer "$probe_exe" "$@"; }
+# The window as the description lays it out: `layout [DPI TEXT_HEIGHT FIELD_HEIGHT]`,
+# each once (a program started under wine takes its time).
+layout() {
+  local kept="$work/layout ${*:-96}"
+  [[ -s $kept ]] || wine_answer "$layout_exe" "$@" >"$kept"
+  cat "$kept"
+}
 layout_controls() { layout "$@" | grep -Ev '^(window|extent|tab|arrows) '; }
 # The names on a line of the layout (tab, arrows) from the one after FROM on, round the ring.
 ring_after() {
@@ -55,6 +60,28 @@ expect() {
     ((SECONDS < end)) || fail "waited $patience s for the probe's $what to be '$expected'; it is '$answer'"
     sleep 0.2
   done
+}
+
+# The tips that show, as the probe sees them come and go (a line each time
+# the tip that shows changes); a tip expected is looked for among those
+# seen since the last tip expected, as well as in the one that shows now,
+# so that a tip shown for its few seconds between two looks still counts.
+wine "$probe_exe" tips >"$work/tips" 2>/dev/null &
+tips_seen=0
+tips() { tr -d '\r' <"$work/tips"; }
+tip_now() { tips | tail -n 1; }
+tip_since() { tips | tail -n +"$((tips_seen + 1))" | grep -qxF -- "$1"; }
+# expect_tip TEXT: TEXT shows, or showed since the last tip expected; for
+# none, no tip shows now.
+expect_tip() {
+  local expected=$1
+  if [[ $expected == none ]]; then
+    wait_until "no tip (it shows '$(tip_now)')" eval '[[ $(tip_now) == none ]]' || exit 1
+  else
+    wait_until "the tip '$expected' (the tips seen: $(tips | tail -n +"$((tips_seen + 1))" | paste -sd '|'))" \
+      eval '[[ $(tip_now) == "$expected" ]] || tip_since "$expected"' || exit 1
+  fi
+  tips_seen=$(tips | wc -l)
 }
 
 # Whether the probe answers COMMAND at all (a window of that kind shows).
@@ -125,7 +152,7 @@ wait "$listener"
 
 # A click in a field puts the caret there and selects nothing; a click on
 # a button presses it.
-click() { xdotool mousemove --sync $(probe centre "$1") click 1; sleep 0.2; }
+click() { xdotool mousemove $(probe centre "$1") click 1; sleep 0.2; }
 click Edit3
 xdotool type --delay 40 '0'
 click Button3
@@ -234,9 +261,9 @@ run_field_scenarios() {
       selection) read -r field found <<<"$rest"; expect "selection $field" "$found" ;;
       first) read -r field found <<<"$rest"; expect "firstshown $field" "$found" ;;
       focus) expect focus "$rest" ;;
-      tip) expect tip "$(scenario_text "$rest")" ;;
+      tip) expect_tip "$(scenario_text "$rest")" ;;
       # (seen before the tip's own time, 5 s, would hide it)
-      notip) patience=2 expect tip none ;;
+      notip) patience=2 expect_tip none ;;
       *) fail "line $step of the scenarios: no step $verb" ;;
     esac
   done <"$here/../data/field_scenarios.txt"
@@ -251,7 +278,7 @@ keys ctrl+a ctrl+v
 length_of() { probe text "$1" | tr -d '\n' | wc -c; }
 wait_until "the long paste" eval '[[ $(length_of Edit3) -eq 32765 ]]' || exit 1
 probe compose 123 >/dev/null || fail "composition hook"
-expect tip "Not taken: a field holds at most 32767 characters."
+expect_tip "Not taken: a field holds at most 32767 characters."
 [[ $(length_of Edit3) -eq 32765 ]] || fail "a composition past the limit went in: $(length_of Edit3) characters"
 probe compose 12 >/dev/null || fail "composition hook"
 wait_until "a composition that fits" eval '[[ $(length_of Edit3) -eq 32767 ]]' || exit 1
@@ -280,25 +307,25 @@ keys ctrl+a
 xdotool type --delay 40 '123456789012345678'
 keys Tab Tab Return
 expect texts "$(texts 123456789012345678 4.86050350442306E18 100 2.54)"
-xdotool mousemove --sync $(probe centre Edit2)
-expect tip 4.86050350442306E18
-xdotool mousemove --sync $(probe centre Edit3)
-expect tip none
+xdotool mousemove $(probe centre Edit2)
+expect_tip 4.86050350442306E18
+xdotool mousemove $(probe centre Edit3)
+expect_tip none
 keys shift+Tab
 expect focus Edit2
-expect tip 4.86050350442306E18
+expect_tip 4.86050350442306E18
 keys Tab
-expect tip none
+expect_tip none
 # Left, the field shows the number from its first digit, not where taking
 # the focus (its whole text selected) scrolled it.
 expect "firstshown Edit2" 0
-xdotool mousemove --sync $(probe centre Edit2) click --repeat 2 --delay 80 1
+xdotool mousemove $(probe centre Edit2) click --repeat 2 --delay 80 1
 expect "selection Edit2" "0 19"
 keys shift+Tab ctrl+a
 xdotool type --delay 40 'x'
 keys Tab Tab Return
 expect texts "$(texts x 'false input' 100 2.54)"
-xdotool mousemove --sync $(probe centre Edit2) click --repeat 2 --delay 80 1
+xdotool mousemove $(probe centre Edit2) click --repeat 2 --delay 80 1
 expect "selection Edit2" "0 11"
 keys shift+Tab ctrl+a
 xdotool type --delay 40 '2.54'
@@ -425,7 +452,7 @@ $controls"
   done
   keys Tab
   read -r _ top <<<"$(probe place GroupBox1)"
-  xdotool mousemove --sync $(probe centre Edit2) click 5
+  xdotool mousemove $(probe centre Edit2) click 5
   scrolled_down() { read -r _ now <<<"$(probe place GroupBox1)"; ((now < top)); }
   wait_until "the wheel to scroll the window at $dpi dpi" scrolled_down || exit 1
   # A click on a field or a conversion button that shows only in part
@@ -439,7 +466,7 @@ $controls"
     fi
   done
   [[ -n $cut ]] || fail "at $dpi dpi no field or conversion button shows in part"
-  xdotool mousemove --sync "$x" "$y" click 1
+  xdotool mousemove "$x" "$y" click 1
   expect "shown $cut" whole
   probe close
   ended "a close at $dpi dpi"
@@ -478,7 +505,7 @@ ended "a close"
 # The form keeps the desktop's inactive-title-text colour, also where that
 # is black or white, and its captions stay legible on it.
 colours='HKCU\Control Panel\Colors'
-saved=$(wine reg query "$colours" /v InactiveTitleText 2>/dev/null | tr -d '\r' | awk '$1 == "InactiveTitleText" {print $3, $4, $5}')
+saved=$(wine_answer reg query "$colours" /v InactiveTitleText | awk '$1 == "InactiveTitleText" {print $3, $4, $5}')
 for colour in "0 0 0" "255 255 255"; do
   wine reg add "$colours" /v InactiveTitleText /t REG_SZ /d "$colour" /f >/dev/null 2>&1
   start
@@ -516,7 +543,8 @@ ended "a close"
 # (in a wine session without a display, as a program started so makes).
 end_wine_session
 status=0
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$patience" wine "$program" 2>&1) || status=$?
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$patience" bash -c '. "$1"; shift; wine_answer "$@"' \
+  bash "$here/wine_session.sh" "$program") || status=$?
 [[ $status -eq 2 && $message == *"the window cannot be created"* ]] ||
   fail "without a display: exit code $status, '$message'"
 

@@ -29,12 +29,12 @@ trap 'kill "${pids[@]}" 2>/dev/null || true; remove_wine_prefix; rm -rf "$work"'
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dunmere'
-value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
+value() { wine_answer reg query "$key" /v "$1" | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
 # A clean start, whatever an earlier run left.
 wine reg delete "$key" /f >/dev/null 2>&1 || true
-windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+windows_variable() { wine_answer cmd /c echo "%$1%"; }
 programs=$(unix_path "$(windows_variable LOCALAPPDATA)\\Programs")
 rm -rf "$programs/Dunmere"
 rmdir "$programs" 2>/dev/null || true  # so that Setup makes it
@@ -56,20 +56,20 @@ done
 size=$(( $(cat "$dir"/* | wc -c) / 1024 ))
 [[ $(( $(value EstimatedSize) )) -eq $size ]] || fail "estimated size $(( $(value EstimatedSize) )) KB, not $size"
 # The uninstall that Apps & Features offers a script, run as registered:
-# its exit status is its outcome.
+# its exit status is its outcome; what it says on standard error, its output.
 quiet_uninstall() {
   local command program arguments
   command=$(value QuietUninstallString)
   program=${command#\"} program=${program%%\"*}
   arguments=${command#\"*\" }
-  wine "$program" "${arguments%% _?=*}" "_?=${arguments#*_?=}"
+  wine_said "$program" "${arguments%% _?=*}" "_?=${arguments#*_?=}"
 }
 menu=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
 [[ -f $menu/Dunmere.lnk ]] || fail "no Start-menu shortcut in $menu"
-answer=$(wine "$dir/dunmere-convert.exe" --decimal-separator . mm2mil 25.4 | tr -d '\r')
+answer=$(wine_answer "$dir/dunmere-convert.exe" --decimal-separator . mm2mil 25.4)
 [[ $answer == 1000 ]] || fail "the installed converter answers '$answer'"
 
-probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+probe() { wine_answer "$probe_exe" "$@" 2>/dev/null; }
 # Both program files say what they are and show the program icon.
 version=$(probe version "$(winepath -w "$dir/dunmere-convert.exe")")
 [[ $version == "Dunmere: millimetres and mils on the command line"$'\n'"$(value DisplayVersion)" ]] ||
@@ -107,7 +107,7 @@ free() {
 installed() {
   (cd "$dir" && sha256sum -- *)
   stat -c '%n %y' "$menu/Dunmere.lnk"
-  wine reg query "$key" 2>/dev/null | tr -d '\r' | sort
+  wine_answer reg query "$key" | sort
 }
 # Marks what is installed as another version's, so that a run that changes
 # any part of it shows.
@@ -133,7 +133,7 @@ free
 echo stale >>"$dir/dunmere.exe"
 held
 status=0
-said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+said=$(wine_said "$setup" /S) || status=$?
 [[ $status -eq 2 && $said == *"in use"* ]] || fail "over a file in use: status $status, '$said'"
 ! is_built || fail "the file in use was replaced"
 free
@@ -177,7 +177,7 @@ free
 # the shortcut and the entry in Apps & Features among them.
 held
 status=0
-quiet_uninstall 2>/dev/null || status=$?
+quiet_uninstall >/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "the uninstall over a file in use ended with $status"
 [[ -f $dir/dunmere.exe && -f $menu/Dunmere.lnk && -n $(value DisplayName) ]] ||
   fail "a failed uninstall took away part of Dunmere"
@@ -189,12 +189,12 @@ make_stale
 converter_running
 before=$(installed)
 status=0
-said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+said=$(wine_said "$setup" /S) || status=$?
 [[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
   fail "Setup over a running converter: status $status, '$said'"
 unchanged "$before" "the silent Setup over a running converter"
 status=0
-said=$(quiet_uninstall 2>&1 >/dev/null) || status=$?
+said=$(quiet_uninstall) || status=$?
 [[ $status -eq 2 && $said == *"dunmere-convert.exe is in use"* ]] ||
   fail "the quiet uninstall over a running converter: status $status, '$said'"
 unchanged "$before" "the silent uninstaller over a running converter"
@@ -223,10 +223,10 @@ before=$(installed)
 wine "$setup" & first=$!
 wait_until "Setup's page of components" setup_shows "Choose Components" || exit 1
 status=0
-said=$(wine "$setup" /S 2>&1 >/dev/null) || status=$?
+said=$(wine_said "$setup" /S) || status=$?
 [[ $status -eq 2 && $said == *"already running"* ]] || fail "a second Setup: status $status, '$said'"
 status=0
-said=$(quiet_uninstall 2>&1 >/dev/null) || status=$?
+said=$(quiet_uninstall) || status=$?
 [[ $status -eq 2 && $said == *"already running"* ]] || fail "the uninstaller while Setup runs: status $status, '$said'"
 unchanged "$before" "a second Setup"
 xdotool key --clearmodifiers Escape  # Cancel: the first Setup ends as a user ends it
@@ -243,4 +243,65 @@ temp_after=$(ls -A "$temp" 2>/dev/null | grep -c . || true)
 ! shows window || fail "the running Dunmere was not closed"
 [[ ! -e $menu/Dunmere.lnk ]] || fail "the Start-menu shortcut is left behind"
 [[ -z $(value DisplayName) ]] || fail "the entry in Apps & Features is left behind"
+
+# setup_into FOLDER: the silent Setup into FOLDER, as a command prompt runs
+# it (/D= takes the rest of the command line, spaces and all, unquoted); what
+# it says on standard error is its output.
+setup_into() {
+  (cd "$(dirname "$setup")" && LC_ALL=C.UTF-8 wine_said cmd /c "$(basename "$setup") /S /D=$1")
+}
+drive=$(unix_path 'C:\')
+# Setup into a second folder moves the installation there: one copy and
+# one entry, the first copy and the folder its Setup made gone.
+wine "$setup" /S || fail "the silent install ended with $?"
+first=$(unix_path "$(value InstallLocation)")
+setup_into 'C:\Second\Dunmere' || fail "Setup into a second folder ended with $?"
+[[ $(value InstallLocation) == 'C:\Second\Dunmere' ]] || fail "the entry names '$(value InstallLocation)'"
+dir=$drive/Second/Dunmere
+location='C:\Second\Dunmere'
+[[ -f $dir/dunmere.exe && -f $dir/uninstall.exe ]] || fail "nothing installed in $dir"
+[[ ! -e $first && ! -e $programs ]] || fail "the first copy stays: $(ls -R "$programs")"
+# The uninstaller of another copy (one copied by hand) takes away its own
+# files only: the installed copy's entry and shortcut stay.
+cp -r "$dir" "$drive/Copied"
+wine_said 'C:\Copied\uninstall.exe' /S '_?=C:\Copied' || fail "the copy's uninstaller ended with $?"
+[[ $(value InstallLocation) == "$location" && -f $menu/Dunmere.lnk ]] ||
+  fail "the copy's uninstaller took the installed copy's entry or shortcut"
+[[ ! -e $drive/Copied/dunmere.exe ]] || fail "the copy's uninstaller left its programs"
+# With a window, the uninstaller's own file and its folders go however
+# long its last page stays open.
+wine "$dir/uninstall.exe" "_?=$location" & pid=$!
+pids+=("$pid")
+wait_until "the uninstaller's page" setup_shows "Remove Dunmere" || exit 1
+xdotool key --clearmodifiers Return  # Uninstall
+wait_until "the uninstaller's last page" setup_shows "Uninstall was completed successfully" || exit 1
+sleep 8  # longer than a removal that starts as the work ends would keep trying
+xdotool key --clearmodifiers Return  # Close
+wait "$pid" || fail "the uninstaller with a window ended with $?"
+gone() { [[ ! -e $drive/Second && ! -e $drive/Copied ]]; }
+wait_until "the uninstaller to remove its file and folders" gone || fail "left: $(ls -R "$drive/Second")"
+[[ -z $(value DisplayName) ]] || fail "the entry in Apps & Features is left behind"
+
+# A folder that cannot be made (its name ends in a space, which Windows
+# takes away): Setup says so, not that a file is in use, and leaves no
+# folder of its own.
+status=0
+said=$(setup_into 'C:\Apps \Dunmere') || status=$?
+[[ $status -eq 2 && $said == *'C:\Apps \Dunmere'* && $said != *"in use"* ]] ||
+  fail "into a folder that cannot be made: status $status, '$said'"
+[[ ! -e "$drive/Apps " && ! -e $drive/Apps ]] || fail "a failed Setup left a folder: $(ls "$drive")"
+[[ -z $(value DisplayName) ]] || fail "a failed Setup made an entry"
+
+# Its silent messages keep every character of a folder's name.
+folder='C:\Dunmère ✓\Dunmere'
+setup_into "$folder" || fail "Setup into '$folder' ended with $?"
+LC_ALL=C.UTF-8 wine "$probe_exe" hold "$folder\\uninstall.exe" >"$work/held" & pids+=($!)
+wait_until "the uninstaller's file to be held" grep -qs held "$work/held"
+status=0
+said=$(setup_into "$folder") || status=$?
+[[ $status -eq 2 && $said == *"$folder\\uninstall.exe is in use"* ]] ||
+  fail "over a file in use in '$folder': status $status, '$said'"
+free
+LC_ALL=C.UTF-8 wine_said "$folder\\uninstall.exe" /S "_?=$folder" || fail "the uninstall of '$folder' ended with $?"
+wait_until "the uninstaller to remove '$folder'" eval '[[ ! -e "$drive/Dunmère ✓" ]]' || exit 1
 echo "passed"

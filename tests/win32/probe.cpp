@@ -6,7 +6,7 @@
 //
 //   probe wait | texts | focus | names | window | controls | centre NAME | box | title
 //   probe shown NAME | place NAME | contrast NAME | smallicon PROGRAM | version PROGRAM
-//   probe tip | selection NAME | clipboard
+//   probe tip | tips | selection NAME | clipboard
 //   probe application | restore | minimise | activate | active
 //   probe separator TEXT | fail | settingchange | taskbarcreated | close | menuclose
 //   probe endsession
@@ -173,7 +173,7 @@ int Fail(const char* message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Probe(int argc, char** argv) {
   if (argc < 2) return Fail("usage: probe COMMAND");
   const std::string_view command = argv[1];
   if (command == "application") {
@@ -288,6 +288,24 @@ int main(int argc, char** argv) {
         },
         reinterpret_cast<LPARAM>(&search));
     return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (command == "tips") {
+    // Watches the tips of whichever main window shows, until it is ended:
+    // a line with the text of the tip that shows (or "none") each time that
+    // changes, so that a tip that comes and goes between two looks of a
+    // test is still seen.
+    std::string shown;
+    for (bool first = true;; first = false) {
+      HWND main = MainWindow();
+      HWND tip = main != nullptr ? OwnedWindow(main, L"tooltips_class32") : nullptr;
+      const std::string now = tip != nullptr ? dunmere::Narrow(TextOf(tip)) : "none";
+      if (first || now != shown) {
+        shown = now;
+        std::printf("%s\n", shown.c_str());
+        if (std::fflush(stdout) != 0) return 1;
+      }
+      Sleep(20);
+    }
   }
   if (command == "wait") {
     for (int i = 0; i < 1200; ++i) {  // two minutes: wine starts slowly on a busy machine
@@ -586,4 +604,11 @@ int main(int argc, char** argv) {
     return Fail("unknown command");
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The arguments as the command line holds them: a path of any characters
+// reaches the commands whole (Utf8Arguments).
+int wmain(int argc, wchar_t** wideArgv) {
+  dunmere::Utf8Arguments arguments(argc, wideArgv);
+  return Probe(arguments.Count(), arguments.Values());
 }

@@ -29,3 +29,29 @@ remove_wine_prefix() {
   end_wine_session
   [[ $WINEPREFIX == "${TMPDIR:-/tmp}"/dunmere-wine.* ]] && rm -rf "$WINEPREFIX"
 }
+
+# wine_answer PROGRAM [ARG...]: what a Windows program writes to standard
+# output (and error), its CRs taken out, with its exit status. It is read
+# from a file, never through a pipe: the desktop process that wine starts
+# beside the first program of a session inherits that program's standard
+# streams and keeps a pipe open long after the program has ended, so that
+# a reader would wait for its end.
+wine_answer() {
+  local answer status=0
+  answer=$(mktemp)
+  wine "$@" >"$answer" 2>&1 </dev/null || status=$?
+  tr -d '\r' <"$answer"
+  rm -f "$answer"
+  return "$status"
+}
+
+# wine_said PROGRAM [ARG...]: what a Windows program writes to standard
+# error, read from a file in the same way, with its exit status.
+wine_said() {
+  local said status=0
+  said=$(mktemp)
+  wine "$@" >/dev/null 2>"$said" </dev/null || status=$?
+  tr -d '\r' <"$said"
+  rm -f "$said"
+  return "$status"
+}

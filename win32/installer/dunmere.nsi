@@ -26,6 +26,15 @@ ${UnStrStr}
 ; earlier program had made %LOCALAPPDATA%\Programs): the uninstaller takes
 ; it away again once it is empty.
 Var MadeParent
+; The first of the folders on the way to the installation folder that Setup
+; made: a Setup that fails takes them away again, as far as they are empty.
+Var MadeTop
+; An earlier installation in another folder, which Setup takes away once
+; the new one is in place, so that one copy and one entry stay.
+Var OldCopy
+Var OldMadeFolder
+; Set once the uninstaller has taken everything else away.
+Var Uninstalled
 
 Name "Dunmere ${VERSION}"
 OutFile "${OUTFILE}"
@@ -48,13 +57,71 @@ VIAddVersionKey "LegalCopyright" "Dunmere"
   MessageBox MB_OK|MB_ICONSTOP $R7 /SD IDOK
   ${If} ${Silent}
     StrCpy $R7 "$R7$\r$\n"
-    ; Counted as WriteFile gets it: in the ANSI code page, as m passes it.
-    System::Call 'kernel32::lstrlenA(m R7) i .R8'
+    ; Every character as it is, whatever the ANSI code page holds: a
+    ; console takes the text in UTF-16, a pipe or a file in UTF-8.
     System::Call 'kernel32::GetStdHandle(i -12) p .R9'
-    System::Call 'kernel32::WriteFile(p R9, m R7, i R8, *i 0, p 0)'
+    System::Call 'kernel32::GetConsoleMode(p R9, *i .R8) i .R6'
+    ${If} $R6 <> 0
+      System::Call 'kernel32::lstrlenW(w R7) i .R8'
+      System::Call 'kernel32::WriteConsoleW(p R9, w R7, i R8, *i 0, p 0)'
+    ${Else}
+      ; The bytes, with the NUL at the end, which is not written.
+      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R7, i -1, p 0, i 0, p 0, p 0) i .R8'
+      System::Alloc $R8
+      Pop $R6
+      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R7, i -1, p R6, i R8, p 0, p 0)'
+      IntOp $R8 $R8 - 1
+      System::Call 'kernel32::WriteFile(p R9, p R6, i R8, *i 0, p 0)'
+      System::Free $R6
+    ${EndIf}
   ${EndIf}
   SetErrorLevel 2
   Quit
+!macroend
+
+; A failure of Setup once it may have made folders: those it made go again,
+; as far as they are empty, so that a failed Setup leaves nothing.
+!macro SETUP_FAIL_WITH MESSAGE
+  Call TakeBackMadeFolders
+  !insertmacro FAIL_WITH "${MESSAGE}"
+!macroend
+
+Function TakeBackMadeFolders
+  ${If} $MadeTop == ""
+    Return
+  ${EndIf}
+  StrCpy $R5 "$INSTDIR"
+  ${Do}
+    RMDir "$R5"
+    ${If} $R5 == $MadeTop
+      ${Break}
+    ${EndIf}
+    ${GetParent} "$R5" $R5
+  ${LoopUntil} $R5 == ""
+FunctionEnd
+
+; Writes FILE (in the installation folder) from SOURCE; a file that cannot
+; be written ends Setup with the system's own reason, and "in use" only for
+; a file that another program holds.
+!macro WRITE_PROGRAM FILE SOURCE
+  ClearErrors
+  File "/oname=${FILE}" "${SOURCE}"
+  ${If} ${Errors}
+    ; Why: the system's answer to opening it for writing.
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i 0x40000000, i 0, p 0, i 4, i 0x80, p 0) p .R4 ?e'
+    Pop $R3
+    ${If} $R4 <> -1
+      System::Call 'kernel32::CloseHandle(p R4)'
+    ${EndIf}
+    ${If} $R3 == 32  ; ERROR_SHARING_VIOLATION
+      !insertmacro SETUP_FAIL_WITH "$INSTDIR\${FILE} cannot be replaced: it is in use. Close the program that uses it, then run Setup again."
+    ${EndIf}
+    System::Call 'kernel32::FormatMessageW(i 0x1200, p 0, i R3, i 0, w .R2, i 1024, p 0) i .R4'
+    ${If} $R4 = 0
+      StrCpy $R2 "error $R3"
+    ${EndIf}
+    !insertmacro SETUP_FAIL_WITH "$INSTDIR\${FILE} cannot be written: $R2"
+  ${EndIf}
 !macroend
 
 ; Setup and the uninstaller run one at a time in a session: a second one,
@@ -183,20 +250,43 @@ FunctionEnd
 
 Section "Dunmere" SectionProgram
   SectionIn RO
+  ; Nothing changes until every file that Setup replaces or removes is
+  ; free: those of this folder, and those of an earlier installation in
+  ; another folder (Setup /D=...), which goes once this one is in place.
+  Call FilesFree
+  ReadRegStr $OldCopy HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ; (== compares without regard to case, as Windows compares paths.)
+  ${If} $OldCopy == $INSTDIR
+  ${OrIfNot} ${FileExists} "$OldCopy\uninstall.exe"
+    StrCpy $OldCopy ""
+  ${EndIf}
+  ${If} $OldCopy != ""
+    ReadRegStr $OldMadeFolder HKCU "${UNINSTALL_KEY}" "MadeFolder"
+    Push $INSTDIR
+    StrCpy $INSTDIR $OldCopy
+    Call FilesFree
+    Pop $INSTDIR
+  ${EndIf}
+  ; The folders that Setup makes, the parent of the installation folder
+  ; among them, go again if it fails.
   ${GetParent} "$INSTDIR" $0
   ${IfNot} ${FileExists} "$0\*.*"
     StrCpy $MadeParent $0
   ${EndIf}
+  StrCpy $1 "$INSTDIR"
+  ${DoUntil} ${FileExists} "$1\*.*"
+    StrCpy $MadeTop $1
+    ${GetParent} "$1" $1
+  ${LoopUntil} $1 == ""
+  ClearErrors
   SetOutPath "$INSTDIR"
-  Call FilesFree
+  ${If} ${Errors}
+    !insertmacro SETUP_FAIL_WITH "The folder $INSTDIR cannot be made."
+  ${EndIf}
   ; A file that cannot be replaced ends Setup with a failure, never with
   ; the old file left in place.
   SetOverwrite try
-  ClearErrors
-  File "/oname=dunmere.exe" "${PROGRAM}"
-  ${If} ${Errors}
-    !insertmacro FAIL_WITH "$INSTDIR\dunmere.exe cannot be replaced: it is in use."
-  ${EndIf}
+  !insertmacro WRITE_PROGRAM dunmere.exe "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Dunmere.lnk" "$INSTDIR\dunmere.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Dunmere"
@@ -212,6 +302,9 @@ Section "Dunmere" SectionProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   ${If} $MadeParent != ""
     WriteRegStr HKCU "${UNINSTALL_KEY}" "MadeFolder" "$MadeParent"
+  ${ElseIf} $OldCopy != ""
+    ; The earlier copy's folder is no concern of this copy's uninstaller.
+    DeleteRegValue HKCU "${UNINSTALL_KEY}" "MadeFolder"
   ${EndIf}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
@@ -220,11 +313,7 @@ SectionEnd
 Section "Command-line converter" SectionConverter
   SetOutPath "$INSTDIR"
   SetOverwrite try
-  ClearErrors
-  File "/oname=dunmere-convert.exe" "${CONVERTER}"
-  ${If} ${Errors}
-    !insertmacro FAIL_WITH "$INSTDIR\dunmere-convert.exe cannot be replaced: it is in use."
-  ${EndIf}
+  !insertmacro WRITE_PROGRAM dunmere-convert.exe "${CONVERTER}"
 SectionEnd
 
 Section "-Size"
@@ -237,6 +326,22 @@ Section "-Size"
   ; uninstaller included, in KB.
   ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; The earlier copy goes now that this one is in place (its files were
+  ; found free before anything changed), with the folders its Setup made.
+  ${If} $OldCopy != ""
+    Delete "$OldCopy\dunmere.exe"
+    Delete "$OldCopy\dunmere-convert.exe"
+    Delete "$OldCopy\uninstall.exe"
+    ${If} ${FileExists} "$OldCopy\dunmere.exe"
+    ${OrIf} ${FileExists} "$OldCopy\dunmere-convert.exe"
+    ${OrIf} ${FileExists} "$OldCopy\uninstall.exe"
+      !insertmacro FAIL_WITH "Dunmere is now installed in $INSTDIR, but its earlier copy in $OldCopy could not be removed: remove that copy."
+    ${EndIf}
+    RMDir "$OldCopy"
+    ${If} $OldMadeFolder != ""
+      RMDir "$OldMadeFolder"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
@@ -254,29 +359,55 @@ Section "Uninstall"
   ${OrIf} ${FileExists} "$INSTDIR\dunmere-convert.exe"
     !insertmacro FAIL_WITH "Dunmere's programs are in use: close them, then uninstall again."
   ${EndIf}
-  Delete "$SMPROGRAMS\Dunmere.lnk"
-  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "MadeFolder"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The shortcut and the entry are this copy's only while the entry names
+  ; this folder: a copy elsewhere (moved or copied by hand) leaves those of
+  ; the installed one alone. (== compares without regard to case.)
+  ReadRegStr $R3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R0 ""
+  ${If} $R3 == $INSTDIR
+    ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+    Delete "$SMPROGRAMS\Dunmere.lnk"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ${If} $R0 != ""
     RMDir "$R0"
   ${EndIf}
-  ; Run in place, the uninstaller cannot remove its own file while it runs:
-  ; a hidden command prompt removes it, then the folders if they are empty,
-  ; once it has ended (a round a second, five rounds, for a busy machine). A
-  ; folder whose name holds % is left as it is, since the command prompt
-  ; would read part of it as a variable.
-  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
-    ${UnStrStr} $R2 "$INSTDIR$R0" "%"
-    ${If} $R2 == ""
-      StrCpy $R1 'ping -n 2 127.0.0.1 >nul & del /f /q "$INSTDIR\uninstall.exe" 2>nul & rd "$INSTDIR" 2>nul'
-      ${If} $R0 != ""
-        StrCpy $R1 '$R1 & rd "$R0" 2>nul'
-      ${EndIf}
-      ; Started from outside the folder, which it could not remove otherwise.
-      SetOutPath "$TEMP"
-      ExecShell "open" "$SYSDIR\cmd.exe" '/d /q /c $R1 & $R1 & $R1 & $R1 & $R1' SW_HIDE
-    ${EndIf}
+  StrCpy $MadeParent $R0
+  StrCpy $Uninstalled 1
+  ; Silent, the run ends here; with a window, once the user closes its last page.
+  ${If} ${Silent}
+    Call un.RemoveSelfOnceEnded
   ${EndIf}
 SectionEnd
+
+; (Also after a failure or a cancel, which leave everything in place.)
+Function un.onGUIEnd
+  ${If} $Uninstalled == 1
+    Call un.RemoveSelfOnceEnded
+  ${EndIf}
+FunctionEnd
+
+; Run in place, the uninstaller cannot remove its own file while it runs:
+; a hidden command prompt removes it, then the folders if they are empty,
+; once it has ended (it tries each second, for a minute, for a busy
+; machine). A folder whose name holds % is left as it is, since the
+; command prompt would read part of it as a variable.
+Function un.RemoveSelfOnceEnded
+  ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    Return
+  ${EndIf}
+  ${UnStrStr} $R2 "$INSTDIR$MadeParent" "%"
+  ${If} $R2 != ""
+    Return
+  ${EndIf}
+  StrCpy $R1 'for /l %i in (1,1,60) do @if exist "$INSTDIR\uninstall.exe" (ping -n 2 127.0.0.1 >nul & del /f /q "$INSTDIR\uninstall.exe" 2>nul )'
+  StrCpy $R1 '$R1 & rd "$INSTDIR" 2>nul'
+  ${If} $MadeParent != ""
+    StrCpy $R1 '$R1 & rd "$MadeParent" 2>nul'
+  ${EndIf}
+  ; Started from outside the folder, which it could not remove otherwise.
+  SetOutPath "$TEMP"
+  ExecShell "open" "$SYSDIR\cmd.exe" '/d /q /c $R1' SW_HIDE
+FunctionEnd
