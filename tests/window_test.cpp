@@ -206,6 +206,65 @@ TEST(Layout, StackedTheConvertersStandInOneColumnWithNoTextUnderTwelvePixels) {
   EXPECT_EQ(LayOut(FakeScreen(144, 20), Arrangement::Stacked).fonts[0], (Font{-17, false}));
 }
 
+// A screen whose fonts measure in proportion to their size, at any
+// resolution: "0" 13 pixels high in an 11-pixel font.
+class ProportionalScreen : public ScreenMeasure {
+ public:
+  explicit ProportionalScreen(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch) {}
+  int PixelsPerInch() const override { return pixelsPerInch_; }
+  int TextHeight(const Font& font) const override { return (-font.height * 13 + 5) / 11; }
+  Size CaptionSize(const Font& font, std::string_view caption) const override {
+    return {static_cast<int>(caption.size()) * -font.height * 7 / 11, TextHeight(font)};
+  }
+  int FieldHeight(const Font& font) const override { return 11 - font.height; }
+
+ private:
+  int pixelsPerInch_;
+};
+
+TEST(Layout, OnAPhoneTheWindowAsLargeAsTheScreenHoldsIt) {
+  // Rooms of phones held upright (320, 360, 412 wide), with the least width
+  // of a window held upright (85 % of the screen's), and sideways, where
+  // none applies; a desktop's.
+  const struct {
+    Size room;
+    int leastAcross;
+    Arrangement arrangement;
+  } cases[] = {
+      {{302, 540}, 272, Arrangement::Stacked},   {{342, 560}, 306, Arrangement::Stacked},
+      {{394, 700}, 350, Arrangement::Stacked},   {{762, 290}, 0, Arrangement::AsDefined},
+      {{622, 300}, 0, Arrangement::AsDefined},   {{1262, 700}, 0, Arrangement::AsDefined},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room.width);
+    const Form1Layout filled = LayOutToFill(ProportionalScreen(96), c.room, c.leastAcross);
+    EXPECT_EQ(filled.arrangement, c.arrangement);
+    // One by one, each window font at the least resolution that gives it:
+    // the largest window that fits across and down, or the first that is
+    // the least width across where that is larger.
+    Form1Layout chosen = ForTouch(LayOutFor(ProportionalScreen(96), c.room.width));
+    bool wideEnough = false;
+    for (int ppi = 97; ppi <= 480; ++ppi) {
+      if (WindowFontHeightFor(-11, ppi) == WindowFontHeightFor(-11, ppi - 1)) continue;
+      const Form1Layout layout = ForTouch(LayOutFor(ProportionalScreen(ppi), c.room.width));
+      const Size client = ClientArea(layout);
+      if (client.width > c.room.width || (client.height > c.room.height && wideEnough)) break;
+      chosen = layout;
+      wideEnough = client.width >= c.leastAcross;
+    }
+    EXPECT_EQ(filled.fonts, chosen.fonts);
+    EXPECT_EQ(filled.places, chosen.places);
+    EXPECT_LE(ClientArea(filled).width, c.room.width);
+    EXPECT_GE(-filled.fonts[0].height, 12);
+    for (Control button : {Control::Button1, Control::Button2, Control::Button3, Control::Button4}) {
+      EXPECT_GE(filled.Place(button).height, kTouchTarget);
+    }
+    // Upright, the window is wide; sideways it fits the screen's height.
+    if (c.room.height > c.room.width) EXPECT_GE(ClientArea(filled).width, c.leastAcross);
+    else EXPECT_LE(ClientArea(filled).height, c.room.height);
+  }
+}
+
 TEST(Layout, StackedOnlyWhereTheWindowAsDefinedDoesNotFit) {
   const FakeScreen screen(96, 13);
   EXPECT_EQ(LayOutFor(screen, 417).arrangement, Arrangement::AsDefined);

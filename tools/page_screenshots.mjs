@@ -1,5 +1,6 @@
 // Screenshots of the page, to look at: the window on a phone's screen of
-// 320 and 360 CSS pixels (touch, scaled as a phone scales) and on a desktop,
+// 320, 360 and 412 CSS pixels held upright and of 780 × 360 held sideways
+// (touch, scaled as a phone scales) and on a desktop,
 // and the site's icons on black, white and a mid grey, the maskable one cut
 // to a launcher's circle. In Debian's chromium, with playwright-core from
 // tests/web (npm ci there first):
@@ -26,6 +27,8 @@ try {
   for (const [name, options] of [
     ["page-320.png", { viewport: { width: 320, height: 568 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
     ["page-360.png", { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ["page-412.png", { viewport: { width: 412, height: 780 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ["page-780x360.png", { viewport: { width: 780, height: 360 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
     ["page-desktop.png", { viewport: { width: 640, height: 300 } }],
   ]) {
     const context = await browser.newContext(options);
@@ -44,7 +47,7 @@ try {
         .join("")}</div>`).join("")}</body>`);
   await page.waitForFunction(() => [...document.images].every((image) => image.complete && image.naturalWidth > 0));
   await page.screenshot({ path: join(out, "icons.png") });
-  console.log(`page-320.png, page-360.png, page-desktop.png and icons.png in ${out}`);
+  console.log(`page-320.png, page-360.png, page-412.png, page-780x360.png, page-desktop.png and icons.png in ${out}`);
 } finally {
   await browser.close();
   server.close();

@@ -97,6 +97,7 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
   json.Key("windowFont").Number(static_cast<long>(FontRole::Window));
   json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
   json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
+  json.Key("leastUprightPercent").Number(kLeastUprightPercent);
   json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
   json.Key("aboutVersion").String(kAboutVersion);
   json.Key("refusals").Raw("[");

@@ -98,13 +98,15 @@ using namespace dunmere;
 
 extern "C" {
 
-// The layout on a page that leaves `room` CSS pixels across for the
-// window's client area, measured by Module.page: whether it is stacked,
-// each control's place in the client area, the fonts by role, the scroll
-// range, and the client area that holds them with the margins of the
-// definition.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_layout(int room) {
-  const Form1Layout layout = LayOutFor(PageMeasure(), room);
+// The layout on a page that leaves `across` by `down` CSS pixels for the
+// window's client area, measured by Module.page: on a phone (`fill`) as
+// large as that holds it and at least `leastAcross` wide, elsewhere as
+// defined where that fits across. Whether it is stacked, each control's
+// place in the client area, the fonts by role, and the client area that
+// holds them with the margins of the definition.
+EMSCRIPTEN_KEEPALIVE const char* dunmere_layout(int across, int down, int leastAcross, int fill) {
+  const Form1Layout layout = fill ? LayOutToFill(PageMeasure(), {across, down}, leastAcross)
+                                  : LayOutFor(PageMeasure(), across);
   Json json;
   json.Raw("{").Key("stacked").Raw(layout.arrangement == Arrangement::Stacked ? "true" : "false");
   json.Key("places").Raw("[");

@@ -4,8 +4,8 @@ version of the program (its style, its script with the window description
 and the browser's decimal separators, and the WebAssembly module in
 base64), the service worker that keeps it for use offline, the web app
 manifest, the icons, and the headers for static hosts, whose policy allows
-the page's own script and style by their hashes. The script and the style
-go in minified (esbuild).
+the page's own script and style by their hashes; beside each text file its
+gzip and Brotli forms. The script and the style go in minified (esbuild).
 
     make_site.py --module WASM --description-module WASM --page DIR --platform DIR --node NODE
                  --esbuild ESBUILD --icons PNG... --version V --out DIR
@@ -34,6 +34,24 @@ WebAssembly.instantiate(require("fs").readFileSync(process.argv[1]), imports).th
   const start = dunmere_description();
   process.stdout.write(bytes.subarray(start, bytes.indexOf(0, start)));
 });
+"""
+
+
+# Run by node on the site's text files: beside each, its compressed forms,
+# gzip and Brotli at their best, which a server sends a browser that takes
+# them (web/serve.mjs; nginx's gzip_static, Apache's rewrites).
+COMPRESS = """
+const { readFileSync, writeFileSync } = require("fs");
+const zlib = require("zlib");
+for (const file of process.argv.slice(1)) {
+  const text = readFileSync(file);
+  writeFileSync(file + ".gz", zlib.gzipSync(text, { level: 9 }));
+  writeFileSync(file + ".br", zlib.brotliCompressSync(text, { params: {
+    [zlib.constants.BROTLI_PARAM_MODE]: zlib.constants.BROTLI_MODE_TEXT,
+    [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: text.length,
+  } }));
+}
 """
 
 
@@ -101,15 +119,21 @@ def main():
                             if not part.startswith("frame-ancestors"))
     # The script, the style and the module last: nothing in them is read as
     # a placeholder.
-    page = fill(read(args.page, "index.html"), VERSION=args.version, CSP=meta_policy)
+    # The browser's bar in the colour the app's manifest gives it.
+    theme = json.loads(read(args.page, "manifest.webmanifest"))["theme_color"]
+    page = fill(read(args.page, "index.html"), VERSION=args.version, CSP=meta_policy, THEME_COLOUR=theme)
     page = write("index.html", fill(page, STYLE=style, SCRIPT=script,
                                     MODULE=base64.b64encode(wasm).decode()))
     write("manifest.webmanifest", fill(read(args.page, "manifest.webmanifest"), VERSION=args.version))
     # The worker's cache is named by the version and by the page itself.
     tag = hashlib.sha256(page.encode()).hexdigest()[:12]
     files = ["./", "index.html", "manifest.webmanifest", *icons]
-    write("sw.js", fill(read(args.page, "sw.js"), CACHE=f"dunmere-{args.version}-{tag}",
-                        FILES=json.dumps(files)))
+    cache = f"dunmere-{args.version}-{tag}"
+    write("sw.js", fill(read(args.page, "sw.js"), CACHE=cache, FILES=json.dumps(files)))
+    # What a worker of any version checks the site's version by.
+    write("version.json", json.dumps({"cache": cache, "files": files}))
+    run([args.node, "-e", COMPRESS,
+         *(str(args.out / name) for name in ("index.html", "sw.js", "manifest.webmanifest"))])
 
 
 if __name__ == "__main__":

@@ -3,7 +3,9 @@
 // (a WebAssembly module is compiled as it arrives only when it comes as
 // application/wasm) and the headers of the site's _headers file, as a
 // static host sends them. Neither that file nor any dot-file (.env, .git)
-// is served. A file is streamed, in fixed memory however large it is; a
+// is served. A file is streamed, in fixed memory however large it is, in
+// the compressed form kept beside it (name.br, name.gz) that the client
+// accepts; a
 // request that finds the server out of descriptors or memory is answered
 // 503, to be tried again, never 404, and a client that dawdles over its
 // request is let go.
@@ -15,6 +17,24 @@ import { createServer } from "node:http";
 import { extname, join, relative, resolve, sep } from "node:path";
 import { pipeline } from "node:stream/promises";
 import { pathToFileURL } from "node:url";
+
+// The compressed forms that the site keeps beside a file (name.br,
+// name.gz), in the order they are preferred, each sent to a client that
+// accepts it.
+const ENCODINGS = [["br", ".br"], ["gzip", ".gz"]];
+
+// Whether an Accept-Encoding header accepts `coding` (by name or by *, and
+// not with q=0).
+function accepts(header, coding) {
+  let star = false;
+  for (const part of (header ?? "").split(",")) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(";").map((each) => each.trim());
+    const refused = parameters.some((parameter) => /^q=0(\.0*)?$/.test(parameter));
+    if (name === coding) return !refused;
+    if (name === "*") star = !refused;
+  }
+  return star;
+}
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -126,17 +146,32 @@ export async function serve(site, port = 0) {
       response.writeHead(400).end();
       return;
     }
-    const found = path.includes("\0") ? { status: 404 } : await openInside(root, path);
+    let found = path.includes("\0") ? { status: 404 } : await openInside(root, path);
     if (!found.handle) {
       const extra = found.status === 503 ? { "Retry-After": "1" } : {};
       response.writeHead(found.status, { "Content-Type": "text/plain; charset=utf-8", ...extra })
         .end(REASONS[found.status]);
       return;
     }
+    // The compressed form that the client takes, where the site has one;
+    // the answer varies by what the client accepts wherever one could be.
+    const type = TYPES[extname(found.file)] ?? "application/octet-stream";
+    const extra = {};
+    for (const [coding, suffix] of ENCODINGS) {
+      if (!accepts(request.headers["accept-encoding"], coding)) continue;
+      const compressed = await openInside(root, relative(root, found.file) + suffix);
+      if (!compressed.handle) continue;
+      await found.handle.close();
+      found = compressed;
+      extra["Content-Encoding"] = coding;
+      break;
+    }
+    if (type.startsWith("text/") || type.startsWith("application/manifest")) extra.Vary = "Accept-Encoding";
     response.writeHead(200, {
-      "Content-Type": TYPES[extname(found.file)] ?? "application/octet-stream",
+      "Content-Type": type,
       "Content-Length": found.info.size,
       "Cache-Control": "no-cache",
+      ...extra,
     });
     if (request.method === "HEAD") {
       await found.handle.close();
@@ -147,14 +182,17 @@ export async function serve(site, port = 0) {
     // It reads no further than the length announced: a file that grows
     // meanwhile would otherwise send bytes that a client on a kept-open
     // connection takes for the next answer. One that shrinks ends short,
-    // and the connection with it.
+    // and the connection with it at once.
     if (found.info.size === 0) {
       await found.handle.close();
       response.end();
       return;
     }
+    const stream = found.handle.createReadStream({ start: 0, end: found.info.size - 1 });
     try {
-      await pipeline(found.handle.createReadStream({ start: 0, end: found.info.size - 1 }), response);
+      await pipeline(stream, response);
+      // Cut short: the client would wait for the rest.
+      if (stream.bytesRead < found.info.size) request.socket.destroy();
     } catch {
       response.destroy();
     }

@@ -1,6 +1,8 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "screen_scaling.h"
 
@@ -146,6 +148,96 @@ Form1Layout LayOutFor(const ScreenMeasure& screen, int room) {
   Form1Layout layout = LayOut(screen);
   if (ClientArea(layout).width > room) layout = LayOut(screen, Arrangement::Stacked);
   return layout;
+}
+
+namespace {
+
+// A screen as if its resolution were another, with the fonts and controls
+// measured as on it.
+class AtResolution : public ScreenMeasure {
+ public:
+  AtResolution(const ScreenMeasure& screen, int pixelsPerInch)
+      : screen_(screen), pixelsPerInch_(pixelsPerInch) {}
+  int PixelsPerInch() const override { return pixelsPerInch_; }
+  int TextHeight(const Font& font) const override { return screen_.TextHeight(font); }
+  Size CaptionSize(const Font& font, std::string_view caption) const override {
+    return screen_.CaptionSize(font, caption);
+  }
+  int FieldHeight(const Font& font) const override { return screen_.FieldHeight(font); }
+
+ private:
+  const ScreenMeasure& screen_;
+  int pixelsPerInch_;
+};
+
+}  // namespace
+
+Form1Layout ForTouch(Form1Layout layout) {
+  constexpr Size kLeast{0, kTouchTarget - 2 * kButtonCaptionMargin.height};
+  for (const ControlDefinition& control : kForm1Controls) {
+    if (control.kind == ControlKind::Button) HoldCaption(layout.places[Index(control.id)], kLeast);
+  }
+  layout.extent = Extent(layout);
+  return layout;
+}
+
+Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross) {
+  const int least = std::min(leastAcross, room.width);
+  // Each arrangement at the screen's own resolution: a larger font grows
+  // the window in proportion, give or take a pixel's rounding, which
+  // foretells the font that fits.
+  const int designed = kFonts[static_cast<std::size_t>(FontRole::Window)].height;
+  int foretold = 0, largestFont = 0;
+  for (const Arrangement arrangement : {Arrangement::AsDefined, Arrangement::Stacked}) {
+    const Form1Layout layout = LayOut(screen, arrangement);
+    const Size client = ClientArea(layout);
+    const double font = -layout.fonts[0].height;
+    const double across = font * room.width / client.width;
+    largestFont = std::max(largestFont, static_cast<int>(across) + 2);
+    foretold = std::max(foretold, static_cast<int>(std::min(
+                                      across, std::max(font * room.height / client.height,
+                                                       font * least / client.width))));
+  }
+  // The resolutions at which the window font grows by a pixel, from the
+  // screen's own on, as far as a window of that font could fit across.
+  std::array<int, 256> resolutions{};
+  std::size_t count = 0;
+  for (int ppi = screen.PixelsPerInch() + 1;
+       count < resolutions.size() && -WindowFontHeightFor(designed, ppi) <= largestFont; ++ppi) {
+    if (WindowFontHeightFor(designed, ppi) != WindowFontHeightFor(designed, ppi - 1)) {
+      resolutions[count++] = ppi;
+    }
+  }
+  // Each laid out once, the screen's own resolution before them (−1).
+  const Form1Layout own = ForTouch(LayOutFor(screen, room.width));
+  std::vector<std::optional<Form1Layout>> laidOut(count);
+  const auto layOutAt = [&](std::ptrdiff_t index) -> const Form1Layout& {
+    if (index < 0) return own;
+    auto& layout = laidOut[static_cast<std::size_t>(index)];
+    if (!layout) layout = ForTouch(LayOutFor(AtResolution(screen, resolutions[index]), room.width));
+    return *layout;
+  };
+  // A window fits when it fits the room, across and down, or across where
+  // it is the first that is the least width wide: a larger font never fits
+  // where a smaller one does not.
+  const auto fits = [&](std::ptrdiff_t index) {
+    const Size client = ClientArea(layOutAt(index));
+    if (client.width > room.width) return false;
+    return client.height <= room.height ||
+           (index >= 0 && ClientArea(layOutAt(index - 1)).width < least);
+  };
+  // From the font foretold, up or down to the largest that fits.
+  std::ptrdiff_t index = -1;
+  while (index + 1 < static_cast<std::ptrdiff_t>(count) &&
+         -WindowFontHeightFor(designed, resolutions[index + 1]) <= foretold) {
+    ++index;
+  }
+  if (fits(index)) {
+    while (index + 1 < static_cast<std::ptrdiff_t>(count) && fits(index + 1)) ++index;
+  } else {
+    while (index >= 0 && !fits(index)) --index;
+  }
+  return layOutAt(index);
 }
 
 Size ClientArea(const Form1Layout& layout) {

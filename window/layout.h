@@ -74,6 +74,24 @@ Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement = Arrang
 // area: as defined where that holds it, stacked where it does not.
 Form1Layout LayOutFor(const ScreenMeasure& screen, int room);
 
+// The window on a phone's screen (one that is touched, not pointed at),
+// which leaves `room` for its client area: as large as the room holds it,
+// its text and controls grown by the scaling rule, as on a screen of a
+// higher resolution. That is the largest window font whose window
+// (LayOutFor) fits across the room, and down it as well, except that it is
+// never less than `leastAcross` wide where the room is that wide: a phone
+// held upright scrolls down rather than show a narrow window. Never
+// smaller than LayOutFor(screen, room.width); ForTouch, for its buttons.
+Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross);
+// How wide a window on a phone held upright is at the least, in percent of
+// the screen's width.
+inline constexpr int kLeastUprightPercent = 85;
+// How high a button on a phone is at the least, so that a finger hits it.
+inline constexpr int kTouchTarget = 44;
+// The layout with its buttons grown about their centres to kTouchTarget
+// high where they are lower.
+Form1Layout ForTouch(Form1Layout layout);
+
 // The client area that holds the laid-out controls as the definition
 // places them: the scroll range, and right of it and below it the margins
 // that the outermost controls keep at the left and the top. (A desktop

@@ -1,10 +1,10 @@
 // How many loads a new version of the site takes to show, in Debian's
 // chromium (playwright-core from tests/web, npm ci there first): the site is
 // visited until its worker keeps it, left alone for a while, replaced by its
-// next version, then reloaded every 1.5 s (each reload waits for the window)
-// until the next version shows. Run it beside a load, e.g. two `yes` loops,
-// to see a busy machine:
-//   node bench/web/new_version_loads.mjs SITE [RUNS]
+// next version, then reloaded as soon as each load shows the window, or
+// PAUSE milliseconds after, until the next version shows. Run it beside a
+// load, e.g. two `yes` loops, to see a busy machine:
+//   node bench/web/new_version_loads.mjs SITE [RUNS] [PAUSE]
 import { createRequire } from "node:module";
 
 import { serveVersions, versionShown } from "../../tests/web/site_versions.mjs";
@@ -12,7 +12,7 @@ import { serveVersions, versionShown } from "../../tests/web/site_versions.mjs";
 const require = createRequire(new URL("../../tests/web/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
 
-const [site, runsArgument = "4"] = process.argv.slice(2);
+const [site, runsArgument = "4", pauseArgument = "0"] = process.argv.slice(2);
 if (!site) {
   console.error("usage: node bench/web/new_version_loads.mjs SITE [RUNS]");
   process.exit(2);
@@ -40,7 +40,7 @@ try {
         await page.reload();
         await page.waitForSelector("#form[data-ready]");
         if ((await page.evaluate(versionShown)) === versions.nextVersion) shown = load;
-        else await pause(1500);
+        else await pause(Number(pauseArgument));
       }
       loads.push(shown ? String(shown) : `more than ${most}`);
     } finally {
@@ -51,4 +51,4 @@ try {
 } finally {
   await browser.close();
 }
-console.log(`loads until the new version showed, reloading every 1.5 s: ${loads.join(" ")}`);
+console.log(`loads until the new version showed, each ${pauseArgument} ms after the last showed: ${loads.join(" ")}`);

@@ -193,7 +193,8 @@ describe(`the window in ${engine}`, () => {
       versions.next();
       await load();
       await until("the next version's worker", () => browser.evaluate(
-        (cache) => caches.keys().then((names) => String(names) === cache), versions.nextCache));
+        (cache) => caches.keys().then((names) => names.includes(cache) &&
+          names.every((name) => name === cache || name === "dunmere-window")), versions.nextCache));
       await load();
       assert.equal(await versionOf(), versions.nextVersion, "the next version on the second load");
       await typeInto("Edit1", "25.4");

@@ -479,44 +479,87 @@ describe("the window in the page", () => {
     await context.close();
   });
 
-  test("on a phone's screen of 320 or 360 pixels: the converters one above the other, legible, worked by touch", async () => {
-    for (const width of [320, 360]) {
-      const { context, page } = await openPage({ viewport: { width, height: 640 }, isMobile: true, hasTouch: true });
-      assert.equal(await page.getAttribute("#form", "data-arrangement"), "stacked", width);
-      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), `${width}: scrolls sideways`);
-      const seen = await page.$$eval("#form [data-name]", (elements) => elements.map((element) => {
-        const r = element.getBoundingClientRect();
-        // The font as drawn: its size times the window's scale, if any.
-        const scale = r.width / element.offsetWidth;
-        return { name: element.dataset.name, tag: element.tagName, left: r.left, top: r.top, right: r.right,
-                 bottom: r.bottom, text: parseFloat(getComputedStyle(element).fontSize) * scale };
-      }));
+  // The window's controls as a phone shows them: their places, and their
+  // text's size as drawn (its size times the window's scale, if any).
+  const controlsSeen = (page) => page.$$eval("#form [data-name]", (elements) => elements.map((element) => {
+    const r = element.getBoundingClientRect();
+    const scale = r.width / element.offsetWidth;
+    return { name: element.dataset.name, tag: element.tagName, left: r.left, top: r.top, right: r.right,
+             bottom: r.bottom, text: parseFloat(getComputedStyle(element).fontSize) * scale };
+  }));
+
+  test("on a phone held upright (320, 360, 412) or sideways: the window uses the screen, legible, its buttons a finger's size", async () => {
+    for (const [width, height] of [[320, 568], [360, 640], [412, 780], [780, 360]]) {
+      const upright = height > width;
+      const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true });
+      const where = `${width} x ${height}`;
+      assert.equal(await page.getAttribute("#form", "data-arrangement"), upright ? "stacked" : "defined", where);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), `${where}: scrolls sideways`);
+      const frame = await page.locator("#form").boundingBox();
+      // In the middle, as wide as the screen allows; sideways, whole on it.
+      assert.ok(Math.abs(frame.x - (width - frame.x - frame.width)) <= 1, `${where}: the window stands at ${frame.x}, ${frame.width} wide`);
+      if (upright) assert.ok(frame.width >= 0.85 * width, `${where}: the window is ${frame.width} wide`);
+      else assert.ok(await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight), `${where}: scrolls down`);
+      const seen = await controlsSeen(page);
       const at = Object.fromEntries(seen.map((control) => [control.name, control]));
       for (const control of seen) {
-        assert.ok(control.text >= 12, `${width}: ${control.name}'s text is ${control.text} pixels`);
-        assert.ok(control.right <= width, `${width}: ${control.name} is off the screen`);
-        if (control.tag === "INPUT" || control.tag === "BUTTON") {
-          assert.ok(control.right - control.left >= 24 && control.bottom - control.top >= 24,
-                    `${width}: ${control.name} is smaller than 24 x 24`);
+        assert.ok(control.text >= 12, `${where}: ${control.name}'s text is ${control.text} pixels`);
+        assert.ok(control.right <= width, `${where}: ${control.name} is off the screen`);
+        if (control.tag === "INPUT") {
+          assert.ok(control.right - control.left >= 24 && control.bottom - control.top >= 24, `${where}: ${control.name} is smaller than 24 x 24`);
         }
+        if (control.tag === "BUTTON") assert.ok(control.bottom - control.top >= 44, `${where}: ${control.name} is ${control.bottom - control.top} high`);
       }
-      assert.ok(at.GroupBox2.top >= at.GroupBox1.bottom, `${width}: the converters side by side`);
-      assert.equal(at.GroupBox2.left, at.GroupBox1.left, `${width}: the converters in one column`);
+      if (upright) {
+        assert.ok(at.GroupBox2.top >= at.GroupBox1.bottom, `${where}: the converters side by side`);
+        assert.equal(at.GroupBox2.left, at.GroupBox1.left, `${where}: the converters in one column`);
+        for (const name of ["Button2", "Button4"]) assert.ok(at[name].top >= at.GroupBox2.bottom, `${where}: ${name}`);
+      }
       for (const name of ["Edit3", "Edit4", "Button3"]) {
-        assert.ok(at[name].top > at.GroupBox2.top && at[name].bottom < at.GroupBox2.bottom, `${width}: ${name} left its converter`);
+        assert.ok(at[name].top > at.GroupBox2.top && at[name].bottom < at.GroupBox2.bottom, `${where}: ${name} left its converter`);
       }
-      for (const name of ["Button2", "Button4"]) assert.ok(at[name].top >= at.GroupBox2.bottom, `${width}: ${name}`);
       await page.tap(field("Edit1"));
       await page.keyboard.press("Control+A");
       await page.keyboard.type("2.54");
       await page.tap(field("Button1"));
       assert.equal(await page.inputValue(field("Edit2")), "100");
-      // Turned sideways, the window is as defined again.
-      await page.setViewportSize({ width: 640, height: 360 });
-      await page.waitForFunction(() => document.getElementById("form").dataset.arrangement === "defined");
-      assert.equal(await page.inputValue(field("Edit2")), "100");
+      // The about box's buttons, its close box too, a finger's size.
+      await page.tap(field("Button2"));
+      for (const button of ["#box .ok", "#box .close"]) {
+        const size = await page.locator(button).boundingBox();
+        assert.ok(size.width >= 44 && size.height >= 44, `${where}: ${button} is ${size.width} x ${size.height}`);
+      }
+      await page.tap("#box .close");
+      if (upright) {
+        // Turned sideways, the window is as defined again, and fills the screen anew.
+        await page.setViewportSize({ width: height, height: width });
+        await page.waitForFunction(() => document.getElementById("form").dataset.arrangement === "defined");
+        assert.equal(await page.inputValue(field("Edit2")), "100");
+      }
       await context.close();
     }
+  });
+
+  test("what a phone's browser reads of the page: its bar's colour, and fields it does not correct", async () => {
+    const { context, page } = await openPage({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
+    const manifest = JSON.parse(readFileSync(`${site}/manifest.webmanifest`, "utf8"));
+    assert.equal(await page.getAttribute('meta[name="theme-color"]', "content"), manifest.theme_color);
+    for (const name of ["Edit1", "Edit2", "Edit3", "Edit4"]) {
+      assert.equal(await page.getAttribute(field(name), "autocorrect"), "off", name);
+      assert.equal(await page.getAttribute(field(name), "autocapitalize"), "off", name);
+    }
+    await context.close();
+  });
+
+  test("on a desktop the window stays as defined, at the left, whatever the screen's size", async () => {
+    const { context, page } = await openPage({ viewport: { width: 1280, height: 800 } });
+    assert.equal(await page.getAttribute("#form", "data-arrangement"), "defined");
+    const frame = await page.locator("#form").boundingBox();
+    const body = await page.evaluate(() => parseFloat(getComputedStyle(document.body).marginLeft));
+    assert.equal(frame.x, body);
+    const seen = await controlsSeen(page);
+    assert.equal(seen.find((control) => control.name === "Label1").text, 11);
+    await context.close();
   });
 
   test("a user's own text spacing: every caption on one line inside its control, laid out anew as it comes", async () => {
@@ -570,14 +613,6 @@ describe("the window in the page", () => {
     const { address, version, nextVersion } = versions;
     const context = await browser.newContext({ locale: "en-US" });
     context.setDefaultTimeout(patience);
-    // Each load asks for the worker at once, not when the browser would.
-    await context.addInitScript(() => {
-      const update = ServiceWorkerRegistration.prototype.update;
-      ServiceWorkerRegistration.prototype.update = function () {
-        window.updatesAsked = (window.updatesAsked ?? 0) + 1;
-        return update.call(this);
-      };
-    });
     try {
       // Not watched: the 404s and the offline requests log errors here, as they should.
       const page = await context.newPage();
@@ -599,9 +634,8 @@ describe("the window in the page", () => {
       versions.next();
       await page.reload();
       await page.waitForSelector(ready);
-      await page.waitForFunction(() => window.updatesAsked === 1);
-      const caches = () => page.evaluate(() => caches.keys());
-      for (const started = Date.now(); String(await caches()) !== versions.nextCache;) {
+      const caches = async () => String((await page.evaluate(() => caches.keys())).sort());
+      for (const started = Date.now(); await caches() !== String(["dunmere-window", versions.nextCache].sort());) {
         assert.ok(Date.now() - started < patience, `the next version's worker took over: ${await caches()}`);
         await new Promise((later) => setTimeout(later, 100));
       }
@@ -623,6 +657,39 @@ describe("the window in the page", () => {
     } finally {
       await context.close();
       versions.close();
+    }
+  });
+
+  test("a new version shows by the third load, however soon each follows the last, and stays", async () => {
+    for (const pause of [0, 1000]) {
+      const versions = await serveVersions(site);
+      const context = await browser.newContext({ locale: "en-US" });
+      context.setDefaultTimeout(patience);
+      try {
+        // Not watched: its requests go to a server of its own.
+        const page = await context.newPage();
+        await page.goto(versions.address);
+        await page.waitForSelector(ready);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload();
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        versions.next();
+        // Each load left as soon as it shows, or a second after.
+        const shown = [];
+        for (let load = 1; load <= 4; ++load) {
+          await page.reload();
+          await page.waitForSelector(ready);
+          shown.push(await page.evaluate(versionShown) === versions.nextVersion ? "new" : "old");
+          await new Promise((later) => setTimeout(later, pause));
+        }
+        assert.deepEqual(shown.slice(2), ["new", "new"], `the loads ${pause} ms apart showed ${shown}`);
+        // Its worker takes over, and the old version's files go.
+        await page.waitForFunction((next) => caches.keys().then((names) =>
+          names.includes(next) && names.every((name) => name === next || name === "dunmere-window")), versions.nextCache);
+      } finally {
+        await context.close();
+        versions.close();
+      }
     }
   });
 

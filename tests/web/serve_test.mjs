@@ -11,6 +11,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
 import { serve } from "../../web/serve.mjs";
 
@@ -100,6 +101,28 @@ test("the site's files, by GET and HEAD, with the site's headers", async () => {
   assert.equal(head.body, "");
 });
 
+test("the page in the compressed form the browser takes, Brotli before gzip, varying by it", async () => {
+  const plain = readFileSync(join(process.env.DUNMERE_SITE, "index.html"));
+  for (const [accepted, coding] of [["gzip, deflate, br", "br"], ["gzip", "gzip"], ["br;q=0, gzip", "gzip"],
+                                    ["identity", undefined], [undefined, undefined]]) {
+    const answer = await new Promise((answered, failed) => {
+      const headers = accepted === undefined ? {} : { "Accept-Encoding": accepted };
+      request({ host: "127.0.0.1", port: server.address().port, path: "/", headers, agent: false }, (response) => {
+        const parts = [];
+        response.on("data", (part) => parts.push(part));
+        response.on("end", () => answered({ headers: response.headers, body: Buffer.concat(parts) }));
+      }).on("error", failed).end();
+    });
+    assert.equal(answer.headers["content-encoding"], coding, accepted);
+    assert.equal(answer.headers.vary, "Accept-Encoding", accepted);
+    assert.equal(Number(answer.headers["content-length"]), answer.body.length, accepted);
+    const body = coding === "br" ? brotliDecompressSync(answer.body)
+      : coding === "gzip" ? gunzipSync(answer.body) : answer.body;
+    assert.ok(body.equals(plain), `${accepted}: not the page`);
+    if (coding) assert.ok(answer.body.length < plain.length / 2, `${accepted}: ${answer.body.length} bytes of ${plain.length}`);
+  }
+});
+
 test("no other method", async () => {
   for (const method of ["POST", "PUT", "DELETE", "PATCH", "OPTIONS"]) {
     const answer = await ask(method, "/index.html");
@@ -168,23 +191,29 @@ test("out of descriptors: busy, never not found", async () => {
 });
 
 // A raw connection that sends `requests` at once and collects what comes
-// back; `onHead` runs once, when the first answer's head has arrived, with
-// the connection's reading paused until it resolves.
+// back: `onHead` runs once, when the first answer's head has arrived, with
+// the connection's reading paused until it resolves; `enough(length, head)`
+// says, from the bytes come so far and the first answer's head (its text
+// and where its body starts), when to stop.
 function rawExchange(requests, onHead, enough) {
   return new Promise((answered, failed) => {
     const socket = connect(server.address().port, "127.0.0.1");
-    let got = Buffer.alloc(0);
-    let headSeen = false;
-    const finish = (why) => { socket.destroy(); answered({ got, why }); };
+    const parts = [];
+    let length = 0, head = null;
+    const finish = (why) => { socket.destroy(); answered({ got: Buffer.concat(parts), why, head }); };
     socket.on("data", async (part) => {
-      got = Buffer.concat([got, part]);
-      if (!headSeen && got.includes("\r\n\r\n")) {
-        headSeen = true;
+      parts.push(part);
+      length += part.length;
+      if (head === null) {
+        const start = Buffer.concat(parts);
+        const end = start.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        head = { text: start.subarray(0, end).toString(), body: end + 4 };
         socket.pause();
         await onHead();
         socket.resume();
       }
-      if (enough(got)) finish("enough");
+      if (enough(length, head)) finish("enough");
     });
     socket.on("close", () => finish("closed"));
     socket.on("error", failed);
@@ -198,16 +227,14 @@ test("a file that grows while it is sent: exactly the bytes announced, then the 
   // Larger than what the connection's buffers hold, so that the server is
   // still reading it when it grows.
   truncateSync(file, 64 * 1024 * 1024);
-  const nextAt = (got) => {
-    const head = got.indexOf("\r\n\r\n");
-    return head + 4 + Number(/content-length: (\d+)/i.exec(got.subarray(0, head).toString())[1]);
-  };
-  const { got, why } = await rawExchange(
+  // Where the answer after the first begins.
+  const nextAt = (head) => head.body + Number(/content-length: (\d+)/i.exec(head.text)[1]);
+  const { got, why, head } = await rawExchange(
     "GET /growing.bin HTTP/1.1\r\nHost: x\r\n\r\nHEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n",
     () => appendFileSync(file, "X-Injected: yes\r\n".repeat(4096)),
-    (so) => so.includes("\r\n\r\n") && so.length >= nextAt(so) + 12);
+    (length, first) => length >= nextAt(first) + 12);
   assert.equal(why, "enough", `the connection closed after ${got.length} bytes`);
-  assert.equal(got.subarray(nextAt(got), nextAt(got) + 12).toString(), "HTTP/1.1 200");
+  assert.equal(got.subarray(nextAt(head), nextAt(head) + 12).toString(), "HTTP/1.1 200");
   rmSync(file);
 });
 

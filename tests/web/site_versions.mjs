@@ -1,9 +1,10 @@
 // The site served from a folder of its own, which a test replaces by the
 // next version: its page marked as another version (the generator named in
 // its head), its worker's cache under another name.
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { brotliCompressSync, gzipSync } from "node:zlib";
 
 import { serve } from "../../web/serve.mjs";
 
@@ -29,14 +30,19 @@ export async function serveVersions(site) {
     version,
     nextVersion,
     nextCache: `${cacheOf(site)}-next`,
-    // Replaces `from` (a string or a regular expression) in a served file.
+    // Replaces `from` (a string or a regular expression) in a served file,
+    // and in its compressed forms, as a site made anew has them.
     edit(file, from, to) {
       const path = join(served, file);
-      writeFileSync(path, readFileSync(path, "utf8").replace(from, to));
+      const text = readFileSync(path, "utf8").replace(from, to);
+      writeFileSync(path, text);
+      if (existsSync(`${path}.gz`)) writeFileSync(`${path}.gz`, gzipSync(text));
+      if (existsSync(`${path}.br`)) writeFileSync(`${path}.br`, brotliCompressSync(text));
     },
     next() {
       this.edit("index.html", `content="${version}"`, `content="${nextVersion}"`);
       this.edit("sw.js", /const CACHE = "([^"]+)"/, 'const CACHE = "$1-next"');
+      this.edit("version.json", /"cache": "([^"]+)"/, '"cache": "$1-next"');
     },
     // Stops serving: the browser is offline for the site.
     stop() {

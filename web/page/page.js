@@ -16,8 +16,22 @@
   let engine; // the module's exports
   let controls = []; // the elements that draw the controls, by the description's index
 
-  const faces = () => `${description.faces.map((f) => `"${f}"`).join(", ")}, ${description.genericFamily}`;
-  const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces()}`;
+  // The first of the definition's faces that the browser has, and the
+  // generic family after it: the face the browser would draw in, named
+  // alone, so that no font is looked up again and again for a face that
+  // is not there (each size of each face is looked up anew).
+  const faces = (() => {
+    const sample = "mm => mil 0.254";
+    const widthIn = (family) => {
+      canvas.font = `72px ${family}`;
+      return canvas.measureText(sample).width;
+    };
+    const generic = ["monospace", "serif"].map((family) => [family, widthIn(family)]);
+    const found = description.faces.find((face) =>
+      generic.every(([family, width]) => widthIn(`"${face}", ${family}`) !== width));
+    return found ? `"${found}", ${description.genericFamily}` : description.genericFamily;
+  })();
+  const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces}`;
 
   // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
   const decoder = new TextDecoder(), encoder = new TextEncoder();
@@ -36,7 +50,17 @@
     return span;
   };
   const probe = newProbe();
-  let fieldHeights = {};
+  // What the layout measures, kept: a layout on a phone tries several fonts,
+  // and each measure costs (setting the canvas's font parses it; a field's
+  // height lays the page out).
+  let measured = new Map();
+  const remembered = (key, measure) => {
+    if (!measured.has(key)) measured.set(key, measure());
+    return measured.get(key);
+  };
+  const useFont = (font) => {
+    if (canvas.font !== font) canvas.font = font;
+  };
   // Whether the page draws captions as its canvas measures them, as it does
   // unless a user's spacing or least font size is in force: then the probe,
   // which lays the page out for each caption, is not needed.
@@ -44,39 +68,45 @@
   // The calls that the module makes of the page.
   const page = {
     textHeight(height, bold) {
-      // The font's ascent and descent, read at a hundred times the size so
-      // that the browser's own rounding drops out (one engine rounds each to
-      // the nearest pixel, another up), then each rounded at this size, as
-      // desktop font systems do: the same height in every engine.
-      canvas.font = cssFont(100 * height, bold);
-      const metrics = canvas.measureText("0");
-      return Math.round(metrics.fontBoundingBoxAscent / 100) + Math.round(metrics.fontBoundingBoxDescent / 100);
+      // The face's ascent and descent per pixel of size, read once at a
+      // large size so that the browser's own rounding drops out (one engine
+      // rounds each to the nearest pixel, another up), then each rounded at
+      // this size, as desktop font systems do: the same height in every
+      // engine.
+      const [ascent, descent] = remembered(`extent ${bold}`, () => {
+        useFont(cssFont(-2000, bold));
+        const metrics = canvas.measureText("0");
+        return [metrics.fontBoundingBoxAscent / 2000, metrics.fontBoundingBoxDescent / 2000];
+      });
+      return Math.round(ascent * -height) + Math.round(descent * -height);
     },
     captionSize(height, bold, address, size, heightAddress) {
       const font = cssFont(height, bold), caption = textAt(address, size);
-      if (drawnAsMeasured) {
-        // Without laying the page out; as high as "0" (the height left 0).
-        canvas.font = font;
-        return Math.ceil(canvas.measureText(caption).width);
-      }
-      probe.style.font = font;
-      probe.textContent = caption;
-      const box = probe.getBoundingClientRect();
-      new DataView(engine.memory.buffer).setInt32(heightAddress, Math.ceil(box.height), true);
-      return Math.ceil(box.width);
+      const [width, drawnHeight] = remembered(`caption ${font} ${caption}`, () => {
+        if (drawnAsMeasured) {
+          // Without laying the page out; as high as "0" (the height left 0).
+          useFont(font);
+          return [Math.ceil(canvas.measureText(caption).width), 0];
+        }
+        probe.style.font = font;
+        probe.textContent = caption;
+        const box = probe.getBoundingClientRect();
+        return [Math.ceil(box.width), Math.ceil(box.height)];
+      });
+      new DataView(engine.memory.buffer).setInt32(heightAddress, drawnHeight, true);
+      return width;
     },
     fieldHeight(height, bold) {
-      // Measured once a font: each measure lays the page out.
-      const font = cssFont(height, bold);
-      if (!(font in fieldHeights)) {
-        const probe = document.createElement("input");
-        probe.className = "field";
-        probe.style.font = font;
-        form.append(probe);
-        fieldHeights[font] = probe.offsetHeight;
-        probe.remove();
-      }
-      return fieldHeights[font];
+      // Each lays the page out: kept by font.
+      return remembered(`field ${height} ${bold}`, () => {
+        const input = document.createElement("input");
+        input.className = "field";
+        input.style.font = cssFont(height, bold);
+        form.append(input);
+        const fieldHeight = input.offsetHeight;
+        input.remove();
+        return fieldHeight;
+      });
     },
     fieldText(field, sizeAddress) {
       // Handed over in memory from the module's malloc, which it frees.
@@ -311,10 +341,11 @@
     document.title = description.caption;
     document.querySelector("header h1").textContent = description.caption;
     form.setAttribute("aria-label", description.caption);
-    document.body.style.fontFamily = faces();
+    document.body.style.fontFamily = faces;
     tip.style.font = cssFont(...description.tipFont);
     const [buttonWidth, buttonHeight] = description.messageButton;
-    Object.assign(box.querySelector(".ok").style, { minWidth: `${buttonWidth}px`, minHeight: `${buttonHeight}px` });
+    box.style.setProperty("--button-width", `${buttonWidth}px`);
+    box.style.setProperty("--button-height", `${buttonHeight}px`);
     controls = description.controls.map((control, index) => {
       let element;
       switch (control.kind) {
@@ -345,6 +376,8 @@
           element.autocomplete = "off";
           element.spellcheck = false;
           element.setAttribute("autocapitalize", "off");
+          // Safari corrects what is typed, unless told not to.
+          element.setAttribute("autocorrect", "off");
           // A phone's keyboard of letters and digits: none of the numeric
           // ones has E, both separators and both signs.
           element.inputMode = "text";
@@ -477,17 +510,29 @@
     });
   }
 
-  // The room across the page for the window's client area: the page's
-  // width (`pageWidth`, the viewport's without a scroll bar) less the body's
-  // margins and the window's frame.
-  function roomAcross(pageWidth) {
+  // A phone's screen, which a finger touches: the window uses it whole.
+  const touched = matchMedia("(pointer: coarse)");
+  // The room on the page for the window's client area: the page's width
+  // (`pageWidth`, the viewport's without a scroll bar) and its height, less
+  // the body's margins and the window's frame.
+  function room(pageWidth, pageHeight) {
     const body = getComputedStyle(document.body), frame = getComputedStyle(form);
     const sum = (...values) => values.reduce((total, value) => total + parseFloat(value), 0);
-    return pageWidth - sum(body.marginLeft, body.marginRight, frame.borderLeftWidth, frame.borderRightWidth);
+    return {
+      across: pageWidth - sum(body.marginLeft, body.marginRight, frame.borderLeftWidth, frame.borderRightWidth),
+      down: pageHeight - sum(body.marginTop, body.marginBottom, frame.borderTopWidth, frame.borderBottomWidth),
+      frame: sum(frame.borderLeftWidth, frame.borderRightWidth),
+      pageWidth,
+    };
   }
 
-  function layOut(room) {
-    const layout = jsonAt(engine.dunmere_layout(Math.floor(room)));
+  function layOut({ across, down, frame, pageWidth }) {
+    // On a phone held upright the window is at least this wide, scrolling
+    // down where it must.
+    const upright = down > across;
+    const leastAcross = touched.matches && upright ? Math.ceil(description.leastUprightPercent * pageWidth / 100) - frame : 0;
+    form.dataset.fills = touched.matches ? "screen" : "";
+    const layout = jsonAt(engine.dunmere_layout(Math.floor(across), Math.floor(down), leastAcross, touched.matches ? 1 : 0));
     form.dataset.arrangement = layout.stacked ? "stacked" : "defined";
     const [width, height] = layout.client;
     form.style.width = `${width}px`;
@@ -515,8 +560,11 @@
   const settings = newProbe();
   settings.textContent = "mm => mil";
   let laidOutRoom = NaN, settingsSeen = "";
+  // The room now; its height is read again only with its width (a phone
+  // turned), not as a phone's browser shows and hides its bars.
+  const roomNow = () => room(document.documentElement.clientWidth, document.documentElement.clientHeight);
   function fitToScreen() {
-    const room = roomAcross(document.documentElement.clientWidth);
+    const now = roomNow();
     const drawn = settings.getBoundingClientRect();
     const seen = `${drawn.width} ${drawn.height}`;
     if (seen !== settingsSeen) {
@@ -525,16 +573,16 @@
       const asMeasured = Math.abs(canvas.measureText(settings.textContent).width - drawn.width) < 0.5;
       if (!asMeasured || !drawnAsMeasured) {
         drawnAsMeasured = asMeasured;
-        fieldHeights = {};
+        measured = new Map();
         laidOutRoom = NaN;
       }
     }
-    if (room !== laidOutRoom) {
-      laidOutRoom = room;
-      layOut(room);
+    if (now.across !== laidOutRoom) {
+      laidOutRoom = now.across;
+      layOut(now);
     }
     const width = parseFloat(form.style.width), height = parseFloat(form.style.height);
-    const scale = Math.min(1, room / width);
+    const scale = Math.min(1, now.across / width);
     form.style.transform = scale < 1 ? `scale(${scale})` : "";
     form.style.marginBottom = `${(scale - 1) * height}px`;
   }
@@ -566,8 +614,9 @@
   }
 
   // The module, which the page carries in base64 (one file holds a whole
-  // version, and nothing waits on a second request), compiled at once:
-  // it is small. Given the page's calls.
+  // version, and nothing waits on a second request), compiled at once: it
+  // is small, and the page shows nothing before the window. Given the
+  // page's calls.
   function load() {
     const text = document.getElementById("module").textContent;
     let bytes;
@@ -590,31 +639,51 @@
     return exports;
   }
 
+  // The window, once the module is there.
+  function start(exports) {
+    engine = exports;
+    engine.dunmere_load_separator();
+    addEventListener("languagechange", () => engine.dunmere_load_separator());
+    build();
+    // In a font smaller than any least size a user sets.
+    settings.style.font = cssFont(-9, false);
+    form.append(probe, settings);
+    const first = room(innerWidth, innerHeight);
+    laidOutRoom = first.across;
+    layOut(first);
+    // A mouse plugged into a tablet, or taken away: the window as the pointer has it.
+    touched.addEventListener("change", () => {
+      laidOutRoom = NaN;
+      fitToScreen();
+    });
+    const observer = new ResizeObserver(fitToScreen);
+    observer.observe(document.documentElement);
+    observer.observe(settings);
+    paintColours();
+    matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
+    focusControl(description.firstFocus, description.focusIn.Start.selectAll);
+    form.dataset.ready = "true";
+    if ("serviceWorker" in navigator && isSecureContext) {
+      // The worker that keeps the page looks for a new version at once, in
+      // its own time (the browser's own look waits, and one that the page
+      // made would end with it): a new version shows on the load after the
+      // one that found it, however soon that follows. The browser is asked
+      // to install the new version's worker too, which takes over; the
+      // first visit registers it. After the window is drawn: none of it
+      // keeps the window waiting.
+      setTimeout(() => {
+        navigator.serviceWorker.controller?.postMessage("check");
+        navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
+      }, 0);
+    }
+  }
+
+  let exports;
   try {
-    engine = load();
+    exports = load();
   } catch (error) {
     document.getElementById("unloaded").hidden = false;
     throw error;
   }
-  engine.dunmere_load_separator();
-  addEventListener("languagechange", () => engine.dunmere_load_separator());
-  build();
-  // In a font smaller than any least size a user sets.
-  settings.style.font = cssFont(-9, false);
-  form.append(probe, settings);
-  laidOutRoom = roomAcross(innerWidth);
-  layOut(laidOutRoom);
-  const observer = new ResizeObserver(fitToScreen);
-  observer.observe(document.documentElement);
-  observer.observe(settings);
-  paintColours();
-  matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
-  focusControl(description.firstFocus, description.focusIn.Start.selectAll);
-  form.dataset.ready = "true";
-  if ("serviceWorker" in navigator && isSecureContext) {
-    // Asked at once whether the worker is new (registering a worker that
-    // is registered already asks nothing, and the browser's own check
-    // waits), so that a new version is kept, and shown, by the next load.
-    navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
-  }
+  start(exports);
 })();
