@@ -194,7 +194,7 @@ case "${1:-}" in
         asan)
           echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
           build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_SANITIZE=ON -DDUNMERE_BUILD_BENCH=OFF
-          LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 run_ctest build-asan
+          LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0 run_ctest build-asan
           ;;
         fuzz)
           if command -v clang++ >/dev/null; then

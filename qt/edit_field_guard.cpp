@@ -23,7 +23,7 @@
 #include <utility>
 
 #if DUNMERE_X_SELECTION
-#include "display_start.h"
+#include "posix/display_start.h"
 #include "posix/x_selection.h"
 #endif
 

@@ -9,7 +9,7 @@
 
 #include "application.h"
 #include "decimal_separator.h"
-#include "display_start.h"
+#include "posix/display_start.h"
 #include "exit_status.h"
 #include "form1.h"
 #include "session_end.h"

@@ -106,9 +106,10 @@ Size ClientArea(const Form1Layout& layout);
 // rests where it cannot be seen.
 int ScrollToShow(int position, int page, int start, int end);
 
-// Where the window scrolls by steps (a window smaller than its contents): a
-// line of scrolling moves this many pixels, and a notch of the wheel this
-// many lines where the desktop says none.
+// Where the Windows window scrolls by steps (a window smaller than its
+// contents; Qt's scroll area and the page scroll by their toolkit's): a line
+// of scrolling moves this many pixels, and a notch of the wheel this many
+// lines where the desktop says none.
 inline constexpr int kScrollLinePixels = 8;
 inline constexpr int kWheelLines = 3;
 

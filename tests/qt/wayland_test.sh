@@ -19,7 +19,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR WAYLAND_DISPLAY=dunmere-test QT_QPA_PLATFORM=wayland
 # Under the sanitizers, the full stack of each allocation, so that a leak of
-# Mesa's unloaded driver is known by its caller (tests/lsan.supp).
+# Mesa's unloaded driver is known by its caller (tests/support/lsan.supp).
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
 unset DISPLAY
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \

@@ -4,7 +4,8 @@
 // by webdriver.mjs), each on an X display of its own, whose clipboard
 // (xclip) a paste reads:
 //   DUNMERE_ENGINE=firefox|webkit node --test tests/web/engines_test.mjs
-// with DUNMERE_SITE, DUNMERE_LAYOUT and DUNMERE_GOLDEN as for page_test.mjs.
+// with DUNMERE_SITE, DUNMERE_LAYOUT, DUNMERE_SCENARIOS and DUNMERE_GOLDEN as
+// for page_test.mjs.
 // What these protocols cannot do here and page_test.mjs does in chromium: a
 // real drop (the test here hands the page the event a drop brings), touch,
 // colour schemes and forced colours, emulated screens, and the page offline

@@ -1,51 +1,17 @@
 // The table of field scenarios (tests/data/field_scenarios.txt), driven
 // through the page in any engine: the driver gives the engine's keys,
 // clicks, clipboard and drops; what holds is read in the page.
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 
-const table = new URL("../data/field_scenarios.txt", import.meta.url);
-
-// A TEXT of the table: \n, \r, \t, \0, \\ and \uXXXX; COUNT× TEXT repeated.
-function decode(written) {
-  const repeat = /^(\d+)\u00d7 (.*)$/.exec(written);
-  const text = (repeat ? repeat[2] : written).replace(/\\(u[0-9A-Fa-f]{4}|.)/g, (_, escape) =>
-    escape.length === 5 ? String.fromCharCode(parseInt(escape.slice(1), 16))
-      : ({ n: "\n", r: "\r", t: "\t", 0: "\0" })[escape] ?? escape);
-  return repeat ? text.repeat(Number(repeat[1])) : text;
-}
-
-// How many words stand between a step's verb and its text (-1: no text).
-const wordsBeforeText = { type: 0, tip: 0, clipboard: 0, set: 1, text: 1, drop: 2 };
 // A tip that should have gone is seen within this, well before its own
 // time (5 s) hides it.
 const noTipWithin = 1500;
-const expectations = new Set(["text", "selection", "first", "focus", "tip", "notip"]);
 
-function readScenarios() {
-  const scenarios = [];
-  readFileSync(table, "utf8").split("\n").forEach((line, index) => {
-    if (!line || line.startsWith("#")) return;
-    const [verb] = line.split(" ", 1);
-    if (verb === "scenario") {
-      scenarios.push({ title: line.slice(9), steps: [] });
-      return;
-    }
-    const before = wordsBeforeText[verb] ?? -1;
-    const words = line.slice(verb.length + 1).split(" ");
-    const step = { verb, line: index + 1, words: before < 0 ? words : words.slice(0, before) };
-    if (before >= 0) step.text = decode(words.slice(before).join(" "));
-    scenarios.at(-1).steps.push(step);
-  });
-  return scenarios;
-}
-
-// What an expectation says holds, as found() reports it.
-function expected(step) {
-  if (step.verb === "text" || step.verb === "tip") return step.text;
-  if (step.verb === "notip") return "";
-  if (step.verb === "focus") return step.words[0];
-  return step.words.slice(1).join(" ");
-}
+// The table as its one reader reads it (tools/field_scenarios, the command
+// that DUNMERE_SCENARIOS gives): each scenario's title and steps, each
+// step's verb, words and text, and for an expectation, what it expects.
+const readScenarios = () =>
+  JSON.parse(execFileSync("sh", ["-c", process.env.DUNMERE_SCENARIOS], { encoding: "utf8", maxBuffer: 1 << 24 }));
 
 // In the page: what a step of the table finds.
 function found(verb, name) {
@@ -105,10 +71,10 @@ export async function runScenarios(driver, check, patience, skipped = []) {
       if (leftOut && step.verb !== "clipboard") continue;
       const where = `${scenario.title}, line ${step.line}: ${step.verb}`;
       const [name, at] = step.words;
-      if (expectations.has(step.verb)) {
+      if (step.expected !== undefined) {
         // A tip shows, and goes, a moment after its cause; one that stays
         // is seen before its own time would hide it.
-        const wanted = expected(step);
+        const wanted = step.expected;
         const within = step.verb === "notip" ? Math.min(patience, noTipWithin) : patience;
         let seen;
         for (const started = Date.now(); ; await new Promise((later) => setTimeout(later, 50))) {

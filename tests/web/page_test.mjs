@@ -3,8 +3,9 @@
 // the site:
 //   node --test tests/web/page_test.mjs
 // with DUNMERE_SITE (the site's folder), DUNMERE_LAYOUT (the command that
-// prints the window's layout: the tab ring and the arrow path) and
-// DUNMERE_GOLDEN (the conversions the native converter gives).
+// prints the window's layout: the tab ring and the arrow path),
+// DUNMERE_SCENARIOS (the command that prints the table of field scenarios
+// as read) and DUNMERE_GOLDEN (the conversions the native converter gives).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";

@@ -4,12 +4,15 @@
 # tests/win32/probe.cpp, a Windows program on the same desktop. Run it
 # under tools/with-xvfb.sh with WINEPREFIX set:
 # The places, the tab ring and the arrow path it expects come from the
-# window description (tests/form1_layout.cpp):
-#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe FORM1_LAYOUT.exe
+# window description (tools/form1_layout.cpp):
+#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe FORM1_LAYOUT.exe \
+#     FIELD_SCENARIOS.exe SCENARIOS_TABLE
 set -euo pipefail
 program=$1
 probe_exe=$2
 layout_exe=$3
+scenarios_exe=$4
+scenarios_table=$5
 for tool in wine openbox xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
@@ -211,62 +214,43 @@ expect texts "$(texts 25.4 1000 100 2.54)"
 
 # The table of field scenarios, driven by real keys, clicks, pastes from X
 # and drops from another program.
-# A TEXT of the table as the bytes it stands for.
-scenario_text() {
-  python3 -c '
-import re, sys
-text = sys.argv[1]
-repeat = re.match(r"(\d+)\u00d7 (.*)", text)
-if repeat: text = repeat.group(2)
-text = re.sub(r"\\(u[0-9A-Fa-f]{4}|.)", lambda m: {"n": "\n", "r": "\r", "t": "\t", "0": "\0"}.get(
-    m.group(1), chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "u" and len(m.group(1)) == 5 else m.group(1)), text)
-if repeat: text *= int(repeat.group(1))
-sys.stdout.buffer.write(text.encode())' "$1"
-}
-# The lengths a Windows program may see for it on the clipboard: to its first
-# NUL, its line feeds alone or made CR LF.
-clipboard_lengths() {
-  python3 -c '
-import sys
-text = sys.stdin.buffer.read().decode().split("\0")[0]
-units = lambda t: len(t.encode("utf-16-le")) // 2
-print(units(text), units(text.replace("\r\n", "\n").replace("\n", "\r\n")))'
-}
+# The table as its one reader reads it (tools/field_scenarios): a line a
+# step, its text as printf escapes, a clipboard's lengths as a Windows
+# program may see them.
 run_field_scenarios() {
-  local verb rest field text step=0 lengths found
-  while IFS= read -r line || [[ -n $line ]]; do
-    step=$((step + 1))
-    [[ -z $line || $line == \#* ]] && continue
-    read -r verb rest <<<"$line"
+  local number verb words text lengths table
+  table=$(winepath -w "$scenarios_table" | tr -d '\r')
+  wine_answer "$scenarios_exe" --shell "$table" >"$work/scenarios" || fail "cannot read the scenarios"
+  while IFS=$'\x1f' read -r number verb words text lengths; do
+    local bytes
+    bytes=$(printf "$text")
+    local -a names
+    read -ra names <<<"$words"
     case $verb in
-      scenario) echo "scenario: $rest" ;;
-      set) read -r field text <<<"$rest"; probe settext "$field" "$(scenario_text "$text")" >/dev/null ;;
-      click) click "$rest" ;;
-      key) read -ra names <<<"$rest"; keys "${names[@]}" ;;
-      type) xdotool type --delay 40 "$(scenario_text "$rest")"; sleep 0.2 ;;
+      scenario) echo "scenario: $words" ;;
+      set) probe settext "${names[0]}" "$bytes" >/dev/null ;;
+      click) click "${names[0]}" ;;
+      key) keys "${names[@]}" ;;
+      type) xdotool type --delay 40 "$bytes"; sleep 0.2 ;;
       clipboard)
         # Emptied first, so that no text of the same length is taken for this one.
         printf '' | xclip -selection clipboard
         expect clipboard 0
-        scenario_text "$rest" | xclip -selection clipboard
-        lengths=$(scenario_text "$rest" | clipboard_lengths)
-        wait_until "Windows programs to see the clipboard of line $step" \
-          eval '[[ " $lengths " == *" $(probe clipboard) "* ]]' || fail "line $step: clipboard"
+        printf "$text" | xclip -selection clipboard
+        wait_until "Windows programs to see the clipboard of line $number" \
+          eval '[[ " $lengths " == *" $(probe clipboard) "* ]]' || fail "line $number: clipboard"
         ;;
-      drop)
-        read -r field place text <<<"$rest"
-        probe drop "$field" "$place" "$(scenario_text "$text")" >/dev/null
-        ;;
-      text) read -r field text <<<"$rest"; expect "text $field" "$(scenario_text "$text")" ;;
-      selection) read -r field found <<<"$rest"; expect "selection $field" "$found" ;;
-      first) read -r field found <<<"$rest"; expect "firstshown $field" "$found" ;;
-      focus) expect focus "$rest" ;;
-      tip) expect_tip "$(scenario_text "$rest")" ;;
+      drop) probe drop "${names[0]}" "${names[1]}" "$bytes" >/dev/null ;;
+      text) expect "text ${names[0]}" "$bytes" ;;
+      selection) expect "selection ${names[0]}" "${names[1]} ${names[2]}" ;;
+      first) expect "firstshown ${names[0]}" "${names[1]}" ;;
+      focus) expect focus "${names[0]}" ;;
+      tip) expect_tip "$bytes" ;;
       # (seen before the tip's own time, 5 s, would hide it)
       notip) patience=2 expect_tip none ;;
-      *) fail "line $step of the scenarios: no step $verb" ;;
+      *) fail "line $number of the scenarios: no step $verb" ;;
     esac
-  done <"$here/../data/field_scenarios.txt"
+  done <"$work/scenarios"
 }
 run_field_scenarios
 # An input method's text that would make a field too long is refused whole,

@@ -5,7 +5,7 @@ is read as the characters typed, so that a text that is no number, such as
 a superscript four, gives "false input" and never the number a code page
 makes of it.
 
-    tests/cli_console.py [EMULATOR...] DUNMERE-CONVERT
+    tests/converter/cli_console.py [EMULATOR...] DUNMERE-CONVERT
 """
 import os
 import pty

@@ -1,6 +1,6 @@
 // Whole conversions against the golden file that the x87 unit's pipeline
 // wrote: every build, on every processor, must show the same texts. Each row
-// is one that some wrong engine of tests/mutants.py shows otherwise.
+// is one that some wrong engine of tools/mutants.py shows otherwise.
 #include <cstdio>
 #include <set>
 #include <string>

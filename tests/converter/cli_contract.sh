@@ -2,7 +2,7 @@
 # Runs the rows of tests/data/cli_contract.txt against a converter, native
 # or under its emulator (qemu, wine, node); --skip leaves out the row of
 # those arguments and redirection, where the emulator cannot give it:
-#   tests/cli_contract.sh TABLE [--skip 'ARGUMENTS REDIRECTION']... [EMULATOR...] DUNMERE-CONVERT
+#   tests/converter/cli_contract.sh TABLE [--skip 'ARGUMENTS REDIRECTION']... [EMULATOR...] DUNMERE-CONVERT
 set -uo pipefail
 table=$1
 shift

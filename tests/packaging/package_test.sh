@@ -4,7 +4,7 @@
 # desktop entry, metainfo and icon where launchers and software centres look;
 # then removed, leaving nothing behind. It installs into this machine, so it
 # runs only as root with apt (CI's throw-away machine), else it is skipped.
-#   tests/package_test.sh BUILD_DIR
+#   tests/packaging/package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,7 +43,7 @@ done
 [[ -s /usr/share/bash-completion/completions/dunmere-convert ]] || fail "no bash completion"
 
 # The packaged window shows, titled Dunmere, and ends with 0 on a log-off.
-"$here/../tools/with-xvfb.sh" bash -c '
+"$here/../../tools/with-xvfb.sh" bash -c '
   /usr/bin/dunmere & pid=$!
   timeout 120 xdotool search --sync --onlyvisible --name "^Dunmere$" >/dev/null || exit 1
   kill -TERM $pid; wait $pid' || fail "the packaged program did not show its window or end with 0"

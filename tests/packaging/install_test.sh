@@ -3,7 +3,7 @@
 # both programs, the desktop entry, the icon in the hicolor theme and the
 # AppStream metainfo, each validated where the validator is installed.
 # A missing tool skips the test (status 77); a failed check fails it.
-#   tests/install_test.sh BUILD_DIR
+#   tests/packaging/install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 # Every check needs its tool: without one the test is skipped, visibly.

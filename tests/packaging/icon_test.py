@@ -5,7 +5,7 @@ from 16 to 256 pixels, each the pixel art drawn for its size (or, at 64 and
 256, the 32 x 32 art with each pixel a square), filling its square: no size
 is a smaller drawing padded or another size's drawing magnified.
 
-    tests/icon_test.py TOOL ART.xpm...
+    tests/packaging/icon_test.py TOOL ART.xpm...
 """
 import math
 import os

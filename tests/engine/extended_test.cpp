@@ -37,20 +37,15 @@ constexpr long kCases = 300000;
 #define DUNMERE_DEATH_TESTS_HANG 0
 #endif
 
+// Only where the preconditions are checked (the sanitizer, fuzzing, plain
+// 64-bit and cross builds) and a death test can run (not on Windows, nor
+// under qemu-i386).
 #if defined(DUNMERE_CHECKS) && GTEST_HAS_DEATH_TEST && !defined(_WIN32) && !DUNMERE_DEATH_TESTS_HANG
 TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
   EXPECT_DEATH((void)ConstantDivisor(Extended()), "precondition failed");
   EXPECT_DEATH((void)ConstantDivisor(Extended::FromFields(false, 0, 5)), "precondition failed");
   NumberText text;
   EXPECT_DEATH(text.Extend(NumberText::kCapacity + 1), "precondition failed");
-}
-#else
-TEST(PreconditionsDeathTest, AreCheckedInThisBuild) {
-#if defined(DUNMERE_CHECKS)
-  GTEST_SKIP() << "preconditions are checked, but death tests do not run here (Windows, qemu-i386)";
-#else
-  GTEST_SKIP() << "preconditions are checked in the sanitizer, fuzzing and cross builds only";
-#endif
 }
 #endif
 

@@ -1,11 +1,11 @@
 // Writes candidate rows for the golden file of whole conversions: inputs of
 // every shape, each with the text that the x87 unit's pipeline shows for it.
 // Run on x86-64 Linux. The golden file keeps those rows that some wrong
-// engine gets wrong (tests/mutants.py --select-golden), and every build,
+// engine gets wrong (tools/mutants.py --select-golden), and every build,
 // native or cross, must then reproduce it:
 //
 //   build/bin/make_golden 40 > candidates
-//   tests/mutants.py --select-golden candidates > tests/data/conversions.golden
+//   tools/mutants.py --select-golden candidates > tests/data/conversions.golden
 //
 // One line a case: direction, separator, input text, output text, separated
 // by tabs. The inputs hold no tab and no line end. The argument scales how

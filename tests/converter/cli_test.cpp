@@ -223,26 +223,27 @@ TEST(CommandLine, ASmallStackIsEnough) {
   EXPECT_EQ(result.out, "59,0551181102362\n2.54\n");
 }
 
-TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
+// A run whose output is a pipe nobody reads, with SIGPIPE's disposition
+// (inherited by the child) as given.
+ProcessResult ConvertIntoAClosedPipe(void (*disposition)(int)) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);                                   // nobody reads
-  const auto previous = signal(SIGPIPE, SIG_IGN);  // inherited by the child
+  EXPECT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  const auto previous = signal(SIGPIPE, disposition);
   const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
   signal(SIGPIPE, previous);
   close(fds[1]);
+  return result;
+}
+
+TEST(CommandLine, ABrokenPipeIsAnErrorWhenSigpipeIsIgnored) {
+  const auto result = ConvertIntoAClosedPipe(SIG_IGN);
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_NE(result.err.find("write error: Broken pipe"), std::string::npos) << result.err;
 }
 
 TEST(CommandLine, AClosedPipeEndsItBySigpipeAsItEndsOtherFilters) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);                                   // nobody reads
-  const auto previous = signal(SIGPIPE, SIG_DFL);  // inherited by the child
-  const auto result = Convert({"mm2mil", "1"}, "", {}, fds[1]);
-  signal(SIGPIPE, previous);
-  close(fds[1]);
+  const auto result = ConvertIntoAClosedPipe(SIG_DFL);
   EXPECT_EQ(result.exitCode, -1) << "not ended by a signal";
   EXPECT_EQ(result.err, "");
 }

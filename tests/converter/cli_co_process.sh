@@ -2,7 +2,7 @@
 # dunmere-convert as a co-process, natively or under its emulator (qemu,
 # wine): each line is answered while the input stays open, as a script that
 # writes a line and waits for its answer needs, and the input's end ends it.
-#   tests/cli_co_process.sh [EMULATOR...] DUNMERE-CONVERT
+#   tests/converter/cli_co_process.sh [EMULATOR...] DUNMERE-CONVERT
 set -uo pipefail
 export WINEDEBUG=-all
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -3,7 +3,7 @@
 # /? shows the help, which speaks of what holds on Windows (no signals, no
 # locale variables), and a standard input that was closed is named as a
 # cause of its read error.
-#   tests/cli_windows_ways.sh EMULATOR... DUNMERE-CONVERT
+#   tests/converter/cli_windows_ways.sh EMULATOR... DUNMERE-CONVERT
 set -uo pipefail
 export WINEDEBUG=-all
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -5,7 +5,7 @@
 # take the cut line back (wine's descriptors inherited from a shell), the
 # message says that the last line may be cut. --takes-back: the first must
 # hold.
-#   tests/cli_full_disk.sh [--takes-back] [EMULATOR...] DUNMERE-CONVERT
+#   tests/converter/cli_full_disk.sh [--takes-back] [EMULATOR...] DUNMERE-CONVERT
 set -uo pipefail
 export WINEDEBUG=-all
 takes_back=no

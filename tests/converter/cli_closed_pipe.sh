@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # dunmere-convert writing into a pipe whose reader has gone, on a system
 # without SIGPIPE (Windows): a write error, status 3, said as a broken pipe.
-#   tests/cli_closed_pipe.sh [EMULATOR...] DUNMERE-CONVERT
+#   tests/converter/cli_closed_pipe.sh [EMULATOR...] DUNMERE-CONVERT
 set -uo pipefail
 export WINEDEBUG=-all
 said=$(mktemp)

@@ -3,13 +3,13 @@
 of small wrong changes (mutants) to a copy of the engine, one at a time,
 builds it, runs the suite, and prints which mutants no test caught.
 
-  tests/mutants.py                         # the native release build
-  tests/mutants.py --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
-  tests/mutants.py --only 3,7 --keep       # some of them, keeping the work folder
-  tests/mutants.py --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake --exclude '^windows_'
+  tools/mutants.py                         # the native release build
+  tools/mutants.py --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
+  tools/mutants.py --only 3,7 --keep       # some of them, keeping the work folder
+  tools/mutants.py --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake --exclude '^windows_'
                                            # the engine's suite under wine, not the window's
-  tests/mutants.py --golden                # which mutants the golden file alone catches
-  tests/mutants.py --select-golden CANDIDATES > tests/data/conversions.golden
+  tools/mutants.py --golden                # which mutants the golden file alone catches
+  tools/mutants.py --select-golden CANDIDATES > tests/data/conversions.golden
                                            # the rows of make_golden's candidates that
                                            # some mutant gets wrong
 

@@ -478,12 +478,11 @@ TEST(FieldRules, AnInsertionDecidedInPartsAsItComes) {
   EXPECT_EQ(tooLong.Inserted(), 0u);
 }
 
-TEST(FieldRules, WholeTextTipAndDoubleClick) {
+TEST(FieldRules, WholeTextTip) {
   EXPECT_TRUE(ShowsWholeTextTip(19, 160, 117));
   EXPECT_FALSE(ShowsWholeTextTip(5, 50, 117));    // it fits
   EXPECT_FALSE(ShowsWholeTextTip(65, 900, 117));  // no number is so long
   EXPECT_TRUE(ShowsWholeTextTip(64, 900, 117));
-  EXPECT_EQ(DoubleClickSelection(19), (Selection{0, 19}));
 }
 
 TEST(Colours, TheFormKeepsItsColourAndItsCaptionsStayLegible) {
@@ -643,24 +642,6 @@ TEST(Handlers, OneErrorBoxAtATimeFurtherFailuresCounted) {
   boxes.Closed();
   EXPECT_TRUE(boxes.Opening());  // the next failure has a box of its own again
   EXPECT_EQ(boxes.NotShown(), 2);
-}
-
-TEST(Controls, EachMemberIsTheControlOfItsName) {
-  Form1Controls<std::string, std::string, std::string, std::string> controls;
-  for (const ControlDefinition& control : kForm1Controls) {
-    controls.Member(control.id, [&](std::string& member) { member = control.name; });
-  }
-  const std::map<std::string, std::string> members{
-      {"Edit1", controls.Edit1},         {"Edit2", controls.Edit2},
-      {"Edit3", controls.Edit3},         {"Edit4", controls.Edit4},
-      {"Button1", controls.Button1},     {"Button2", controls.Button2},
-      {"Button3", controls.Button3},     {"Button4", controls.Button4},
-      {"GroupBox1", controls.GroupBox1}, {"GroupBox2", controls.GroupBox2},
-      {"Label1", controls.Label1},       {"Label2", controls.Label2},
-      {"Label3", controls.Label3},       {"Label4", controls.Label4}};
-  for (const auto& [name, member] : members) EXPECT_EQ(member, name);
-  EXPECT_EQ(controls.Field(EditField::Edit3), "Edit3");
-  EXPECT_EQ(Definition(FieldControl(EditField::Edit4)).name, std::string("Edit4"));
 }
 
 }  // namespace

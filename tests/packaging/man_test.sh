@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages render without a warning, and dunmere-convert(1) names
 # every option and exit status that --help names.
-#   tests/man_test.sh MAN_DIR CONVERTER
+#   tests/packaging/man_test.sh MAN_DIR CONVERTER
 set -euo pipefail
 man_dir=$1
 converter=$2
