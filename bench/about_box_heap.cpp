@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "form1.h"
+#include "main_window.h"
 #include "message_box.h"
 
 namespace {
@@ -28,7 +28,7 @@ long ResidentKb() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  dunmere::TForm1 form;
+  dunmere::MainWindow form;
   form.show();
   constexpr int kOpenings = 3000;
   std::size_t inUse[3] = {};

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "form1.h"
+#include "main_window.h"
 
 namespace {
 
@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
     PeerWindow peer;
     return Measure(peer, *peer.Button(), total, "peer");
   }
-  dunmere::TForm1 form;
-  auto* button = static_cast<QPushButton*>(form.Widget(dunmere::Control::Button1));
+  dunmere::MainWindow form;
+  auto* button = static_cast<QPushButton*>(form.Widget(dunmere::Control::MmToMilButton));
   // The millimetre input changes after each click, so that each click
   // converts anew and writes a result other than the last.
   QObject::connect(button, &QPushButton::clicked, [&form] {
-    form.SetText(dunmere::EditField::Edit1,
-                 form.Text(dunmere::EditField::Edit1) == "1" ? "2" : "1");
+    form.SetText(dunmere::EditField::MillimetreInput,
+                 form.Text(dunmere::EditField::MillimetreInput) == "1" ? "2" : "1");
   });
   return Measure(form, *button, total, "dunmere");
 }

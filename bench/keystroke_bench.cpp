@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "edit_field_guard.h"
-#include "form1.h"
+#include "main_window.h"
+#include "number_field.h"
 #include "ratio.h"
 
 namespace {
@@ -30,16 +30,16 @@ void Keystroke(benchmark::State& state, QLineEdit* field) {
 }
 
 void Ours(benchmark::State& state) {
-  dunmere::TForm1 form;
+  dunmere::MainWindow form;
   form.show();
-  Keystroke(state, form.Edit1);
+  Keystroke(state, form.millimetreInput);
 }
 
 void BareLineEdit(benchmark::State& state) {
-  dunmere::TForm1 form;  // for the same font
+  dunmere::MainWindow form;  // for the same font
   QLineEdit field;
-  field.setFont(form.Edit1->font());
-  field.resize(form.Edit1->size());
+  field.setFont(form.millimetreInput->font());
+  field.resize(form.millimetreInput->size());
   field.setMaxLength(dunmere::kMaxFieldLength);
   field.show();
   Keystroke(state, &field);

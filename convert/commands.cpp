@@ -20,8 +20,9 @@ void RunCommand(EditFields& fields, const ConverterDefinition& converter) {
     WriteField(fields, converter.input, converter.defaultText);
   try {
     const Extended value = ParseDecimalText(fields.Text(converter.input));
-    if (Convert(converter.direction, value) != ConversionStatus::Ok) throw EOverflow();
-    WriteField(fields, converter.output, FormatNumberText(LastResult));
+    const Conversion conversion = Convert(converter.direction, value);
+    if (conversion.status != ConversionStatus::Ok) throw EOverflow();
+    WriteField(fields, converter.output, FormatNumberText(conversion.result));
   } catch (...) {
     // Every failure of the conversion shows the same text; what failed is not shown.
     WriteField(fields, converter.output, kFailureText);
@@ -30,27 +31,34 @@ void RunCommand(EditFields& fields, const ConverterDefinition& converter) {
 
 }  // namespace
 
-ConversionStatus Convert(Direction direction, Extended valueRead) {
+Conversion Convert(Direction direction, Extended valueRead) {
   // The value read goes through a Double before the computation, and the
   // result through another before it is formatted: both roundings show in
   // the last digits.
-  if (!TryStoreToDouble(valueRead, LastInput)) return ConversionStatus::InputOverflow;
+  Conversion conversion;
+  if (!TryStoreToDouble(valueRead, conversion.input)) {
+    conversion.status = ConversionStatus::InputOverflow;
+    return conversion;
+  }
   FpFlags flags;  // no intermediate step can leave the extended range
-  const Extended input = Extended::FromDouble(LastInput);
+  const Extended input = Extended::FromDouble(conversion.input);
   const Extended result = direction == Direction::MmToMil
                               ? Multiply(Divide(input, kDivideByK, flags), kHundred, flags)
                               : Divide(Multiply(K, input, flags), kDivideByHundred, flags);
-  if (!TryStoreToDouble(result, LastResult)) return ConversionStatus::ResultOverflow;
-  return ConversionStatus::Ok;
+  if (!TryStoreToDouble(result, conversion.result)) {
+    conversion.status = ConversionStatus::ResultOverflow;
+  }
+  return conversion;
 }
 
-void Button1Click(EditFields& fields) { RunCommand(fields, kMmToMil); }
-void Button3Click(EditFields& fields) { RunCommand(fields, kMilToMm); }
+void ConvertMillimetresToMils(EditFields& fields) { RunCommand(fields, kMmToMil); }
+void ConvertMilsToMillimetres(EditFields& fields) { RunCommand(fields, kMilToMm); }
 
 bool TryConvertValue(Direction direction, Extended valueRead, char decimalChar,
                      NumberText& result) {
-  if (Convert(direction, valueRead) != ConversionStatus::Ok) return false;
-  FormatNumberText(LastResult, decimalChar, result);
+  const Conversion conversion = Convert(direction, valueRead);
+  if (conversion.status != ConversionStatus::Ok) return false;
+  FormatNumberText(conversion.result, decimalChar, result);
   return true;
 }
 

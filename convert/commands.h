@@ -18,7 +18,7 @@ class EOverflow : public std::runtime_error {
 };
 
 // The window's four edit fields.
-enum class EditField { Edit1, Edit2, Edit3, Edit4 };
+enum class EditField { MillimetreInput, MilResult, MilInput, MillimetreResult };
 
 // The four edit fields: each gives its whole text and takes a new one.
 class EditFields {
@@ -49,11 +49,6 @@ class MemoryEditFields : public EditFields {
   int writes_[4] = {};
 };
 
-// The value read and the result of the latest conversion of either command,
-// each as far as that conversion got. Program-wide, zero at start.
-inline double LastInput = 0.0;
-inline double LastResult = 0.0;
-
 // Millimetres per 100 mil: the Extended nearest to 2.54, 3.47 × 10^−20 below it.
 inline constexpr Extended K = Extended::FromSignificand(0xA28F5C28F5C28F5C, 1);
 
@@ -68,22 +63,30 @@ struct ConverterDefinition {
   EditField output;
   std::string_view defaultText;  // put into an empty input field
 };
-inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditField::Edit1,
-                                              EditField::Edit2, "1"};
-inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditField::Edit3,
-                                              EditField::Edit4, "10"};
+inline constexpr ConverterDefinition kMmToMil{Direction::MmToMil, EditField::MillimetreInput,
+                                              EditField::MilResult, "1"};
+inline constexpr ConverterDefinition kMilToMm{Direction::MilToMm, EditField::MilInput,
+                                              EditField::MillimetreResult, "10"};
 
 enum class ConversionStatus { Ok, InputOverflow, ResultOverflow };
 
-// The arithmetic of a conversion from the value read: store it into
-// LastInput, compute from that Double with K and 100, store into LastResult.
-// A store that overflows leaves its Double unchanged and ends the conversion.
-ConversionStatus Convert(Direction direction, Extended valueRead);
+// What a conversion did: how far it got, and the Doubles it stored on the
+// way (zero where it did not get that far).
+struct Conversion {
+  ConversionStatus status = ConversionStatus::Ok;
+  double input = 0.0;   // the value read, stored
+  double result = 0.0;  // the result, computed from `input`, stored
+};
 
-// mm => mil: Edit1 (default "1") to Edit2.
-void Button1Click(EditFields& fields);
-// mil => mm: Edit3 (default "10") to Edit4.
-void Button3Click(EditFields& fields);
+// The arithmetic of a conversion from the value read: store it into a
+// Double, compute from that with K and 100, store the result into another.
+// A store that overflows ends the conversion.
+Conversion Convert(Direction direction, Extended valueRead);
+
+// mm => mil: the millimetre input (default "1") to the mil result.
+void ConvertMillimetresToMils(EditFields& fields);
+// mil => mm: the mil input (default "10") to the millimetre result.
+void ConvertMilsToMillimetres(EditFields& fields);
 
 // The whole conversion of one input text, as a converter shows it, for the
 // command-line converter: never throws. Returns false for "false input".

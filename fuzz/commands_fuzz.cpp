@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dunmere::LoadNumberFormatSettings(std::string_view(&separator, 1));
   dunmere::MemoryEditFields fields(texts[0], texts[1], texts[2], texts[3]);
   const dunmere::ConverterDefinition& converter = mmToMil ? dunmere::kMmToMil : dunmere::kMilToMm;
-  mmToMil ? dunmere::Button1Click(fields) : dunmere::Button3Click(fields);
+  mmToMil ? dunmere::ConvertMillimetresToMils(fields) : dunmere::ConvertMilsToMillimetres(fields);
 
   const auto textOf = [&](dunmere::EditField field) -> const std::string& {
     return texts[static_cast<std::size_t>(field)];
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shownInput = fields.Text(converter.input);
   FUZZ_CHECK(shownInput == (input.empty() ? std::string(converter.defaultText) : input),
              "input field changed");
-  for (auto other : {dunmere::EditField::Edit1, dunmere::EditField::Edit2,
-                     dunmere::EditField::Edit3, dunmere::EditField::Edit4}) {
+  for (auto other : {dunmere::EditField::MillimetreInput, dunmere::EditField::MilResult,
+                     dunmere::EditField::MilInput, dunmere::EditField::MillimetreResult}) {
     if (other == converter.input || other == converter.output) continue;
     FUZZ_CHECK(fields.Text(other) == textOf(other) && fields.Writes(other) == 0,
                "other converter touched");

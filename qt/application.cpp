@@ -29,8 +29,7 @@ int& WithOwnScreenScaling(int& argc) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(WithOwnScreenScaling(argc), argv) {
+Application::Application(int& argc, char** argv) : QApplication(WithOwnScreenScaling(argc), argv) {
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
   // The pixel art at both of its sizes: a title bar takes the small one.
@@ -40,7 +39,7 @@ TApplication::TApplication(int& argc, char** argv)
   setWindowIcon(icon);
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
   // A change of the user's locale applies to the next conversion.
   if (event->type() == QEvent::LocaleChange) LoadQtNumberFormatSettings();
   try {
@@ -51,7 +50,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return true;
 }
 
-void TApplication::ShowFailure(const QString& message) {
+void Application::ShowFailure(const QString& message) {
   // The failing step is over; the program goes on as that step left it.
   if (!failureBoxes_.Opening()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title_), qPrintable(message));
@@ -65,7 +64,7 @@ void TApplication::ShowFailure(const QString& message) {
 }
 
 void ShowFailureBox(const QString& message) {
-  if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+  if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
     application->ShowFailure(message);
   }
 }

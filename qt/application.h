@@ -9,11 +9,11 @@
 
 namespace dunmere {
 
-class TApplication : public QApplication {
+class Application : public QApplication {
   Q_OBJECT
 
  public:
-  TApplication(int& argc, char** argv);
+  Application(int& argc, char** argv);
 
   // Derived from the program file's name; captions the error box.
   QString Title() const { return title_; }

@@ -9,9 +9,9 @@
 
 #include "application.h"
 #include "decimal_separator.h"
-#include "posix/display_start.h"
 #include "exit_status.h"
-#include "form1.h"
+#include "main_window.h"
+#include "posix/display_start.h"
 #include "session_end.h"
 
 namespace {
@@ -72,11 +72,11 @@ void DuringConnection(QtMsgType type, const QMessageLogContext& context, const Q
     // Without DISPLAY, Qt connects to the Wayland compositor that WAYLAND_DISPLAY names.
     const display_start::NamedServer server = display_start::NamedDisplayServer();
     const QByteArray value(server.value);
-    const QByteArray problem =
-        server.x11         ? "no display server answers at DISPLAY=" + value
-        : !value.isEmpty() ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + value +
-                                 ", and DISPLAY is not set"
-                           : QByteArray("no display is set");
+    const QByteArray problem = server.x11 ? "no display server answers at DISPLAY=" + value
+                               : !value.isEmpty()
+                                   ? "no Wayland compositor answers at WAYLAND_DISPLAY=" + value +
+                                         ", and DISPLAY is not set"
+                                   : QByteArray("no display is set");
     std::fprintf(stderr,
                  "dunmere: cannot open a window: %s (start it from a desktop session, or set "
                  "DISPLAY or WAYLAND_DISPLAY to a running display server)\n",
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
   // The end of a session can come at any time, also while the display is
   // still being connected.
   dunmere::SessionEnd::CatchSignals();
-  if (!display_start::EnoughDescriptors("dunmere", kDescriptorsNeeded)) return dunmere::kExitNoWindow;
+  if (!display_start::EnoughDescriptors("dunmere", kDescriptorsNeeded))
+    return dunmere::kExitNoWindow;
   dunmere::LoadQtNumberFormatSettings();
   // Qt takes its own options from the command line (-style, -reverse, …);
   // this program takes none, so Qt sees the program's name alone.
@@ -141,14 +142,13 @@ int main(int argc, char** argv) {
   connecting = true;
   display_start::HoldStandardError();
   StartConnectionWatchdog();
-  dunmere::TApplication application(qtArgc, qtArgv);
+  dunmere::Application application(qtArgc, qtArgv);
   display_start::StopWatchdog();
   connecting = false;
   display_start::ReleaseStandardError();
 
-  dunmere::SessionEnd sessionEnd;
-  dunmere::TForm1 form;
-  dunmere::Form1 = &form;
+  dunmere::MainWindow form;
+  dunmere::SessionEnd sessionEnd(form);
   form.show();
   return application.exec();
 }

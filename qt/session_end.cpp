@@ -8,7 +8,6 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include "form1.h"
 #include "handlers.h"
 #include "session_signals.h"
 
@@ -16,7 +15,8 @@ namespace dunmere {
 
 void SessionEnd::CatchSignals() { session_signals::Catch(); }
 
-SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
+SessionEnd::SessionEnd(QWidget& mainWindow, QObject* parent)
+    : QObject(parent), mainWindow_(mainWindow) {
   CatchSignals();
   QCoreApplication::instance()->installNativeEventFilter(this);
   const int descriptor = session_signals::ReadDescriptor();
@@ -31,11 +31,11 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
 bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   // Another client (a task manager, xdotool windowclose, xkill's gentler
   // kin) destroyed the main window: there is nothing left to show.
-  if (eventType != "xcb_generic_event_t" || Form1 == nullptr) return false;
+  if (eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
   const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-  if (destroyed->window != Form1->internalWinId()) return false;
+  if (destroyed->window != mainWindow_.internalWinId()) return false;
   QCoreApplication::exit(0);
   return true;
 }
@@ -43,7 +43,8 @@ bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, q
 SessionEnd::~SessionEnd() { session_signals::Release(); }
 
 void SessionEnd::EndInOrder() {
-  struct : SessionEndCalls {
+  struct Calls : SessionEndCalls {
+    explicit Calls(QWidget& window) : window(window) {}
     void CloseBoxes() override {
       // Their nested event loops return as if the user closed them.
       for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -53,14 +54,9 @@ void SessionEnd::EndInOrder() {
         }
       }
     }
-    void CloseWindow() override {
-      if (Form1 != nullptr) {
-        Form1->close();
-      } else {
-        QApplication::quit();
-      }
-    }
-  } calls;
+    void CloseWindow() override { window.close(); }
+    QWidget& window;
+  } calls(mainWindow_);
   EndSession(calls);
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace dunmere {
 
@@ -20,7 +21,8 @@ class SessionEnd : public QObject, public QAbstractNativeEventFilter {
   // exists, a signal ends the program at once, with 0.
   static void CatchSignals();
 
-  explicit SessionEnd(QObject* parent = nullptr);
+  // Ends `mainWindow` so: by its close operation, the program with it.
+  explicit SessionEnd(QWidget& mainWindow, QObject* parent = nullptr);
   ~SessionEnd() override;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -28,6 +30,7 @@ class SessionEnd : public QObject, public QAbstractNativeEventFilter {
  private:
   void EndInOrder();
 
+  QWidget& mainWindow_;
   QSocketNotifier* notifier_ = nullptr;
 };
 

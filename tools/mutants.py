@@ -77,7 +77,7 @@ MUTANTS = [
       "const auto shift = static_cast<std::uint32_t>(11 + (-1022 - exponent));",
       "const auto shift = static_cast<std::uint32_t>(12 + (-1022 - exponent));"),
     m("the value read not stored to a Double", "convert/commands.cpp",
-      "const Extended input = Extended::FromDouble(LastInput);",
+      "const Extended input = Extended::FromDouble(conversion.input);",
       "const Extended input = valueRead;"),
     m("K taken as the Double nearest to 2.54 (mm to mil)", "convert/commands.cpp",
       "constexpr ConstantDivisor kDivideByK(K);",

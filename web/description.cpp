@@ -19,14 +19,163 @@
 namespace dunmere {
 namespace {
 
+constexpr const char* Flag(bool set) { return set ? "true" : "false"; }
+
+// An enumeration's values under the names the page knows them by: every
+// value from the first to `last`, in order, so that a number the module
+// gives or takes is the value the page names. Checked as this is compiled.
+template <class Enum, std::size_t N>
+using NamedValues = std::array<std::pair<const char*, Enum>, N>;
+
+template <class Enum, std::size_t N>
+constexpr bool EveryValueInOrder(const NamedValues<Enum, N>& named, Enum last) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(named[i].second) != i) return false;
+  }
+  return static_cast<std::size_t>(last) + 1 == N;
+}
+
+constexpr NamedValues<ControlKind, 4> kKinds{{{"GroupBox", ControlKind::GroupBox},
+                                              {"Label", ControlKind::Label},
+                                              {"Edit", ControlKind::Edit},
+                                              {"Button", ControlKind::Button}}};
+static_assert(EveryValueInOrder(kKinds, ControlKind::Button));
+
+// By the names of the browser's KeyboardEvent.key, but for the two that
+// stand for many.
+constexpr NamedValues<Key, 12> kKeys{{{"Tab", Key::Tab},
+                                      {"Enter", Key::Enter},
+                                      {" ", Key::Space},
+                                      {"Escape", Key::Escape},
+                                      {"ArrowLeft", Key::Left},
+                                      {"ArrowRight", Key::Right},
+                                      {"ArrowUp", Key::Up},
+                                      {"ArrowDown", Key::Down},
+                                      {"PageUp", Key::PageUp},
+                                      {"PageDown", Key::PageDown},
+                                      {"Printable", Key::Printable},
+                                      {"Other", Key::Other}}};
+static_assert(EveryValueInOrder(kKeys, Key::Other));
+
+constexpr NamedValues<KeyAction, 6> kActions{{{"Toolkit", KeyAction::Toolkit},
+                                              {"Nothing", KeyAction::Nothing},
+                                              {"Press", KeyAction::Press},
+                                              {"Focus", KeyAction::Focus},
+                                              {"CaretBackward", KeyAction::CaretBackward},
+                                              {"CaretForward", KeyAction::CaretForward}}};
+static_assert(EveryValueInOrder(kActions, KeyAction::CaretForward));
+
+template <class Enum, std::size_t N>
+void Write(Json& json, const NamedValues<Enum, N>& named) {
+  json.Raw("{");
+  for (const auto& [name, value] : named) json.Key(name).Number(static_cast<long>(value));
+  json.Raw("}");
+}
+
 template <std::size_t N>
-void Names(Json& json, std::string_view key, const std::array<Control, N>& controls) {
-  json.Key(key).Raw("[");
+void Write(Json& json, const std::array<Control, N>& controls) {
+  json.Raw("[");
   for (Control control : controls) json.Item().Number(static_cast<long>(Index(control)));
   json.Raw("]");
 }
 
-std::string description;
+void WriteControls(Json& json) {
+  json.Raw("[");
+  for (const ControlDefinition& control : kControls) {
+    const auto group = GroupOf(control.id);
+    json.Item().Raw("{").Key("name").String(control.name);
+    json.Key("kind").Number(static_cast<long>(control.kind));
+    json.Key("text").String(control.text);
+    json.Key("font").Number(static_cast<long>(control.font));
+    json.Key("colour").Number(static_cast<long>(control.colour));
+    json.Key("tabStop").Raw(Flag(IsTabStop(control.id)));
+    json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
+    json.Key("accessibleName").String(Accessibility(control.id).name);
+    json.Key("description").String(Accessibility(control.id).description);
+    json.Raw("}");
+  }
+  json.Raw("]");
+}
+
+// What a field does as the focus comes, by how: the field behaviour's
+// answers, as data.
+void WriteFocusIn(Json& json) {
+  json.Raw("{");
+  for (const auto& [name, reason] :
+       {std::pair{"Key", FocusReason::Key}, std::pair{"Click", FocusReason::Click},
+        std::pair{"Start", FocusReason::Start}}) {
+    const FocusInCommands commands = OnFocusIn(reason);
+    json.Key(name).Raw("{").Key("selectAll").Raw(Flag(commands.selectAll));
+    json.Key("showWholeTextTip").Raw(Flag(commands.showWholeTextTip)).Raw("}");
+  }
+  json.Raw("}");
+}
+
+// ... and as it goes.
+void WriteFocusOut(Json& json) {
+  json.Raw("{");
+  for (const auto& [name, loss] : {std::pair{"ToAnotherControl", FocusLoss::ToAnotherControl},
+                                   std::pair{"WithTheWindow", FocusLoss::WithTheWindow}}) {
+    json.Key(name).Raw(Flag(OnFocusOut(loss).showFromBeginning));
+  }
+  json.Raw("}");
+}
+
+// The description's members, each written by its own writer.
+// clang-format off
+constexpr std::pair<const char*, void (*)(Json&)> kMembers[] = {
+    {"controls", WriteControls},
+    {"arrowPath", [](Json& json) { Write(json, kArrowPath); }},
+    {"firstFocus", [](Json& json) { json.Number(static_cast<long>(Index(kFirstFocus))); }},
+    {"faces", [](Json& json) {
+       json.Raw("[");
+       for (const char* face : kFaces) json.Item().String(face);
+       json.Raw("]");
+     }},
+    {"genericFamily", [](Json& json) { json.String(kGenericFamily); }},
+    {"tipFont", [](Json& json) {
+       json.Raw("[").Number(kTipFont.height).Raw(",").Raw(Flag(kTipFont.bold)).Raw("]");
+     }},
+    {"kinds", [](Json& json) { Write(json, kKinds); }},
+    {"keys", [](Json& json) { Write(json, kKeys); }},
+    {"actions", [](Json& json) { Write(json, kActions); }},
+    {"fields", [](Json& json) {
+       json.Raw("[");
+       for (EditField field : {EditField::MillimetreInput, EditField::MilResult,
+                               EditField::MilInput, EditField::MillimetreResult}) {
+         json.Item().Number(static_cast<long>(Index(FieldControl(field))));
+       }
+       json.Raw("]");
+     }},
+    {"caption", [](Json& json) { json.String(kMainWindow.caption); }},
+    {"windowFont", [](Json& json) { json.Number(static_cast<long>(FontRole::Window)); }},
+    {"failureCaption", [](Json& json) { json.String(FailureCaption(kMainWindow.caption)); }},
+    {"messageButton", [](Json& json) {
+       json.Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
+     }},
+    {"leastUprightPercent", [](Json& json) { json.Number(kLeastUprightPercent); }},
+    {"aboutText", [](Json& json) { json.String(kAboutText); }},
+    {"aboutCaption", [](Json& json) { json.String(kAboutCaption); }},
+    {"aboutVersion", [](Json& json) { json.String(kAboutVersion); }},
+    {"refusals", [](Json& json) {
+       json.Raw("[");
+       for (Refusal refusal :
+            {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul, Refusal::Tab}) {
+         json.Item().String(RefusalMessage(refusal));
+       }
+       json.Raw("]");
+     }},
+    {"maxLength", [](Json& json) { json.Number(kMaxFieldLength); }},
+    {"announcementDelay", [](Json& json) { json.Number(kAnnouncementDelayMilliseconds); }},
+    {"tipGap", [](Json& json) { json.Number(kTipGap); }},
+    {"tipMilliseconds", [](Json& json) { json.Number(kTipMilliseconds); }},
+    {"focusIn", WriteFocusIn},
+    {"showsFromTheBeginning", WriteFocusOut},
+    {"pointerTipDelay", [](Json& json) {
+       json.Number(PlaceTip(TipCause::Pointer).delayMilliseconds);
+     }},
+};
+// clang-format on
 
 }  // namespace
 }  // namespace dunmere
@@ -37,99 +186,18 @@ extern "C" {
 
 // The window description for the page to draw, as JSON: each control (its
 // name, kind, text, font and colour roles, whether Tab stops on it, the
-// group box it belongs to (GroupOf), the field that shows what its click gives, its
-// accessible texts), the arrow path (the order the page puts them in), the
-// first focus, the faces, the window's caption, font role and failure
-// caption, the message box's button, the fixed texts. Tab and the other
-// keys go through dunmere_on_key.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_description() {
-  if (!description.empty()) return description.c_str();
+// group box it belongs to (GroupOf), its accessible texts), the arrow path
+// (the order the page puts them in), the first focus, the faces, the
+// numbers of the kinds, keys and actions that the module's answers use, the
+// window's caption, font role and failure caption, the message box's
+// button, the fixed texts and the fields' rules. What a key does comes from
+// dunmere_on_key.
+EMSCRIPTEN_KEEPALIVE char* dunmere_description() {
   Json json;
-  json.Raw("{").Key("controls").Raw("[");
-  for (const ControlDefinition& control : kForm1Controls) {
-    json.Item().Raw("{").Key("name").String(control.name);
-    json.Key("kind").Number(static_cast<long>(control.kind));
-    json.Key("text").String(control.text);
-    json.Key("font").Number(static_cast<long>(control.font));
-    json.Key("colour").Number(static_cast<long>(control.colour));
-    json.Key("tabStop").Raw(IsTabStop(control.id) ? "true" : "false");
-    const auto group = GroupOf(control.id);
-    json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
-    json.Key("accessibleName").String(Accessibility(control.id).name);
-    json.Key("description").String(Accessibility(control.id).description);
-    json.Raw("}");
-  }
-  json.Raw("]");
-  Names(json, "arrowPath", kArrowPath);
-  json.Key("firstFocus").Number(static_cast<long>(Index(kFirstFocus)));
-  json.Key("faces").Raw("[");
-  for (const char* face : kFaces) json.Item().String(face);
-  json.Raw("]");
-  json.Key("genericFamily").String(kGenericFamily);
-  json.Key("tipFont").Raw("[").Number(kTipFont.height).Raw(",").Raw(kTipFont.bold ? "true" : "false").Raw("]");
-  // The names of the values of the enumerations the functions take and give.
-  json.Key("kinds").Raw("{");
-  json.Key("GroupBox").Number(static_cast<long>(ControlKind::GroupBox));
-  json.Key("Label").Number(static_cast<long>(ControlKind::Label));
-  json.Key("Edit").Number(static_cast<long>(ControlKind::Edit));
-  json.Key("Button").Number(static_cast<long>(ControlKind::Button));
-  json.Raw("}").Key("keys").Raw("{");
-  const std::pair<const char*, Key> keys[] = {
-      {"Tab", Key::Tab},           {"Enter", Key::Enter},         {" ", Key::Space},
-      {"Escape", Key::Escape},     {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
-      {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},      {"PageUp", Key::PageUp},
-      {"PageDown", Key::PageDown}, {"Printable", Key::Printable}, {"Other", Key::Other}};
-  for (const auto& [name, key] : keys) json.Key(name).Number(static_cast<long>(key));
-  json.Raw("}").Key("actions").Raw("{");
-  const std::pair<const char*, KeyAction> actions[] = {{"Toolkit", KeyAction::Toolkit},
-                                                       {"Nothing", KeyAction::Nothing},
-                                                       {"Press", KeyAction::Press},
-                                                       {"Focus", KeyAction::Focus},
-                                                       {"CaretBackward", KeyAction::CaretBackward},
-                                                       {"CaretForward", KeyAction::CaretForward}};
-  for (const auto& [name, action] : actions) json.Key(name).Number(static_cast<long>(action));
-  json.Raw("}").Key("fields").Raw("[");
-  for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
-    json.Item().Number(static_cast<long>(Index(FieldControl(field))));
-  }
-  json.Raw("]");
-  json.Key("caption").String(kForm1Window.caption);
-  json.Key("windowFont").Number(static_cast<long>(FontRole::Window));
-  json.Key("failureCaption").String(FailureCaption(kForm1Window.caption));
-  json.Key("messageButton").Numbers({kMessageBoxButton.width, kMessageBoxButton.height});
-  json.Key("leastUprightPercent").Number(kLeastUprightPercent);
-  json.Key("aboutText").String(kAboutText).Key("aboutCaption").String(kAboutCaption);
-  json.Key("aboutVersion").String(kAboutVersion);
-  json.Key("refusals").Raw("[");
-  for (Refusal refusal :
-       {Refusal::None, Refusal::TooLong, Refusal::LineBreak, Refusal::Nul, Refusal::Tab}) {
-    json.Item().String(RefusalMessage(refusal));
-  }
-  json.Raw("]");
-  json.Key("maxLength").Number(kMaxFieldLength);
-  json.Key("announcementDelay").Number(kAnnouncementDelayMilliseconds);
-  json.Key("tipGap").Number(kTipGap).Key("tipMilliseconds").Number(kTipMilliseconds);
-  // What a field does as the focus comes and goes, by how, and how long
-  // the pointer's tip waits (the others show at once): the field
-  // behaviour's answers, as data.
-  const auto flag = [](bool set) { return set ? "true" : "false"; };
-  json.Key("focusIn").Raw("{");
-  for (const auto& [name, reason] : {std::pair{"Key", FocusReason::Key},
-                                     std::pair{"Click", FocusReason::Click},
-                                     std::pair{"Start", FocusReason::Start}}) {
-    const FocusInCommands commands = OnFocusIn(reason);
-    json.Key(name).Raw("{").Key("selectAll").Raw(flag(commands.selectAll));
-    json.Key("showWholeTextTip").Raw(flag(commands.showWholeTextTip)).Raw("}");
-  }
-  json.Raw("}").Key("showsFromTheBeginning").Raw("{");
-  for (const auto& [name, loss] : {std::pair{"ToAnotherControl", FocusLoss::ToAnotherControl},
-                                   std::pair{"WithTheWindow", FocusLoss::WithTheWindow}}) {
-    json.Key(name).Raw(flag(OnFocusOut(loss).showFromBeginning));
-  }
-  json.Raw("}").Key("pointerTipDelay").Number(PlaceTip(TipCause::Pointer).delayMilliseconds);
+  json.Raw("{");
+  for (const auto& [name, write] : kMembers) write(json.Key(name));
   json.Raw("}");
-  description = json.Text();
-  return description.c_str();
+  return HandedOver(json.Text());
 }
 
 }  // extern "C"

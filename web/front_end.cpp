@@ -2,12 +2,13 @@
 // asks of them, as plain functions of the WebAssembly module. The script
 // draws the window that the description (description.cpp) gives it; every
 // rule, the layout and the handlers are these. The page answers the calls
-// that the handlers make (Form1Calls) through the functions it gives the
+// that the handlers make (WindowCalls) through the functions it gives the
 // module as its imports ("page").
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ int PageCaptionSize(int height, int bold, const char* caption, int size, int* ca
 DUNMERE_PAGE_CALL("fieldHeight") int PageFieldHeight(int height, int bold);
 }
 
-class PageForm : public Form1Calls {
+class PageForm : public WindowCalls {
  public:
   std::string Text(EditField field) const override {
     int size = 0;
@@ -87,9 +88,14 @@ class PageMeasure : public ScreenMeasure {
   }
 };
 
-std::string laidOut;
-InsertionDecider insertion(0, 0);
-char16_t insertionBuffer[16384];
+// A text typed, pasted or dropped, decided as it comes (InsertionDecider),
+// with the buffer the page writes each part of it to.
+struct Insertion {
+  static constexpr int kBufferUnits = 16384;
+  Insertion(std::size_t length, std::size_t selected) : decider(length, selected) {}
+  InsertionDecider decider;
+  char16_t buffer[kBufferUnits];
+};
 
 }  // namespace
 }  // namespace dunmere
@@ -104,13 +110,13 @@ extern "C" {
 // defined where that fits across. Whether it is stacked, each control's
 // place in the client area, the fonts by role, and the client area that
 // holds them with the margins of the definition.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_layout(int across, int down, int leastAcross, int fill) {
-  const Form1Layout layout = fill ? LayOutToFill(PageMeasure(), {across, down}, leastAcross)
-                                  : LayOutFor(PageMeasure(), across);
+EMSCRIPTEN_KEEPALIVE char* dunmere_layout(int across, int down, int leastAcross, int fill) {
+  const WindowLayout layout = fill ? LayOutToFill(PageMeasure(), {across, down}, leastAcross)
+                                   : LayOutFor(PageMeasure(), across);
   Json json;
   json.Raw("{").Key("stacked").Raw(layout.arrangement == Arrangement::Stacked ? "true" : "false");
   json.Key("places").Raw("[");
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     json.Item().Rect(layout.InWindow(control.id));
   }
   json.Raw("]").Key("fonts").Raw("[");
@@ -121,18 +127,20 @@ EMSCRIPTEN_KEEPALIVE const char* dunmere_layout(int across, int down, int leastA
   const Size client = ClientArea(layout);
   json.Key("client").Numbers({client.width, client.height});
   json.Raw("}");
-  laidOut = json.Text();
-  return laidOut.c_str();
+  return HandedOver(json.Text());
 }
 
-// What a key does on a control: the action in the low byte, the control
-// the focus goes to above it, and above that whether the control's whole
-// text is selected.
-EMSCRIPTEN_KEEPALIVE int dunmere_on_key(int control, int key, int shift, int ctrl, int alt) {
+// What a key does on a control, as JSON: the action (a number of the
+// description's actions), the control the focus goes to, and whether that
+// control's whole text is selected.
+EMSCRIPTEN_KEEPALIVE char* dunmere_on_key(int control, int key, int shift, int ctrl, int alt) {
   const KeyResponse response = OnKey(static_cast<Control>(control),
                                      {static_cast<Key>(key), shift != 0, ctrl != 0, alt != 0});
-  return static_cast<int>(response.action) | static_cast<int>(Index(response.target)) << 8 |
-         (response.selectsText ? 1 : 0) << 16;
+  Json json;
+  json.Raw("{").Key("action").Number(static_cast<long>(response.action));
+  json.Key("target").Number(static_cast<long>(Index(response.target)));
+  json.Key("selectsText").Raw(response.selectsText ? "true" : "false").Raw("}");
+  return HandedOver(json.Text());
 }
 
 // The widest a message box's text stands on one line on a screen so wide.
@@ -141,40 +149,44 @@ EMSCRIPTEN_KEEPALIVE int dunmere_longest_message_line(int screenWidth) {
 }
 
 // The text a control shows at start, with the decimal separator in force.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_start_text(int control) {
-  static std::string text;
-  text = StartText(Definition(static_cast<Control>(control)));
-  return text.c_str();
+EMSCRIPTEN_KEEPALIVE char* dunmere_start_text(int control) {
+  return HandedOver(StartText(Definition(static_cast<Control>(control))));
 }
 
 // A click on a control: runs the handler it is bound to, and answers what
 // a screen reader is to say of it (empty: nothing).
-EMSCRIPTEN_KEEPALIVE const char* dunmere_click(int control) {
-  static std::string said;
+EMSCRIPTEN_KEEPALIVE char* dunmere_click(int control) {
   PageForm form;
   Click(static_cast<Control>(control), form);
-  said = Announcement(Definition(static_cast<Control>(control)).onClick, form);
-  return said.c_str();
+  return HandedOver(Announcement(Definition(static_cast<Control>(control)).onClick, form));
 }
 
-// A text typed, pasted or dropped, decided as it comes: Begin, then Feed
-// with each part written to the buffer (up to its size in UTF-16 units)
-// while it answers 1, then Result: the count of the first units that go in,
-// or minus the reason it is refused (an index of the description's
-// refusals).
-EMSCRIPTEN_KEEPALIVE char16_t* dunmere_insertion_buffer() { return insertionBuffer; }
-EMSCRIPTEN_KEEPALIVE int dunmere_insertion_buffer_size() { return std::size(insertionBuffer); }
-EMSCRIPTEN_KEEPALIVE void dunmere_insertion_begin(int length, int selected) {
-  insertion =
-      InsertionDecider(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
+// A text typed, pasted or dropped, decided as it comes: Begin (null when
+// there is no memory for it), then Feed with each part written to the
+// buffer (up to its size in UTF-16 units) while it answers 1, then End,
+// which lets the insertion go and answers as JSON how many of the first
+// units go in ("taken") and why the text is refused whole ("refusal", an
+// index of the description's refusals; 0 where it is not).
+EMSCRIPTEN_KEEPALIVE Insertion* dunmere_insertion_begin(int length, int selected) {
+  return new (std::nothrow)
+      Insertion(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
 }
-EMSCRIPTEN_KEEPALIVE int dunmere_insertion_feed(int count) {
-  return insertion.Feed(std::u16string_view(insertionBuffer, static_cast<std::size_t>(count))) ? 1
-                                                                                               : 0;
+EMSCRIPTEN_KEEPALIVE char16_t* dunmere_insertion_buffer(Insertion* insertion) {
+  return insertion->buffer;
 }
-EMSCRIPTEN_KEEPALIVE int dunmere_insertion_result() {
-  return insertion.Refused() == Refusal::None ? static_cast<int>(insertion.Inserted())
-                                              : -static_cast<int>(insertion.Refused());
+EMSCRIPTEN_KEEPALIVE int dunmere_insertion_buffer_size() { return Insertion::kBufferUnits; }
+EMSCRIPTEN_KEEPALIVE int dunmere_insertion_feed(Insertion* insertion, int count) {
+  const std::u16string_view part(insertion->buffer, static_cast<std::size_t>(count));
+  return insertion->decider.Feed(part) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE char* dunmere_insertion_end(Insertion* insertion) {
+  const InsertionDecider& decider = insertion->decider;
+  const bool refused = decider.Refused() != Refusal::None;
+  Json json;
+  json.Raw("{").Key("taken").Number(refused ? 0 : static_cast<long>(decider.Inserted()));
+  json.Key("refusal").Number(static_cast<long>(decider.Refused())).Raw("}");
+  delete insertion;
+  return HandedOver(json.Text());
 }
 
 // Whether a field shows its whole text as a tip.
@@ -188,17 +200,16 @@ EMSCRIPTEN_KEEPALIVE int dunmere_double_click_end(int length) {
 }
 
 // A control's colours on a page whose form colour and text colour are given
-// (0xRRGGBB): own background or not in bit 24, background, text.
-EMSCRIPTEN_KEEPALIVE const char* dunmere_colours(int role, int form, int text) {
-  static std::string colours;
+// (0xRRGGBB), as JSON: whether it has a background of its own, its
+// background, its text colour.
+EMSCRIPTEN_KEEPALIVE char* dunmere_colours(int role, int form, int text) {
   const RoleColours result =
       ColoursOf(static_cast<ColourRole>(role), {static_cast<Rgb>(form), static_cast<Rgb>(text)});
-  // The page reads the flag as a number: 0 or 1.
   Json json;
-  json.Numbers({result.ownBackground ? 1 : 0, static_cast<long>(result.background),
-                static_cast<long>(result.text)});
-  colours = json.Text();
-  return colours.c_str();
+  json.Raw("{").Key("ownBackground").Raw(result.ownBackground ? "true" : "false");
+  json.Key("background").Number(static_cast<long>(result.background));
+  json.Key("text").Number(static_cast<long>(result.text)).Raw("}");
+  return HandedOver(json.Text());
 }
 
 // The page's error box was closed.

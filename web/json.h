@@ -2,6 +2,8 @@
 // library.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,5 +54,16 @@ class Json {
  private:
   std::string text_;
 };
+
+// A text the module hands to the page's script: NUL-terminated, in memory
+// from malloc, which the script frees once it has read it (null when there
+// is no memory for it).
+inline char* HandedOver(std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
 
 }  // namespace dunmere

@@ -7,7 +7,6 @@
 #include "message_box.h"
 #include "number_format.h"
 #include "system_locale.h"
-#include "test_hooks.h"
 #include "windows/diagnostics.h"
 #include "windows/program_file.h"
 #include "windows/utf16.h"
@@ -27,19 +26,17 @@ UINT TaskbarCreatedMessage() {
   return message;
 }
 
-// Loads the number format settings; the next conversion uses them.
-void ReloadNumberFormat() {
-  if (testHooks != nullptr && !testHooks->Separator().empty()) {
-    LoadNumberFormatSettings(testHooks->Separator());
+}  // namespace
+
+void Application::ReloadNumberFormat() {
+  if (const std::string_view separator = hooks_.Separator(); !separator.empty()) {
+    LoadNumberFormatSettings(separator);
     return;
   }
   LoadSystemNumberFormatSettings();
 }
 
-}  // namespace
-
-TApplication::TApplication(HINSTANCE instance) {
-  Application = this;
+Application::Application(HINSTANCE instance, ProgramHooks& hooks) : hooks_(hooks) {
   const std::wstring path = ProgramFilePath();
   const std::u16string title = ApplicationTitle(
       std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()),
@@ -66,10 +63,10 @@ TApplication::TApplication(HINSTANCE instance) {
   window_ = CreateWindowExW(0, kClassName, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
-                            0, nullptr, nullptr, instance, nullptr);
+                            0, nullptr, nullptr, instance, this);
 }
 
-void TApplication::Run(int showMode) {
+void Application::Run(int showMode) {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   switch (showMode) {
     case SW_SHOWMINNOACTIVE:
@@ -86,12 +83,12 @@ void TApplication::Run(int showMode) {
   }
 }
 
-void TApplication::Minimize() {
+void Application::Minimize() {
   ShowWindow(mainWindow_, SW_HIDE);
   ShowWindow(window_, SW_MINIMIZE);
 }
 
-void TApplication::EndSession() {
+void Application::EndSession() {
   struct Calls : SessionEndCalls {
     explicit Calls(HWND window) : mainWindow(window) {}
     void CloseBoxes() override {
@@ -120,7 +117,7 @@ void TApplication::EndSession() {
   dunmere::EndSession(calls);
 }
 
-void TApplication::ShowFailure(const std::wstring& message) {
+void Application::ShowFailure(const std::wstring& message) {
   if (!failureBoxes_.Opening()) {
     // Where a console or a debugger listens.
     SayOnStandardErrorAndDebugger(Narrow(title_) + ": " + Narrow(message) + "\n");
@@ -132,7 +129,17 @@ void TApplication::ShowFailure(const std::wstring& message) {
   failureBoxes_.Closed();
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(window, message, wParam, lParam);
+}
+
+LRESULT Application::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The settings-change broadcast and "TaskbarCreated" reach the
   // application's window, as every top-level window's, and reload the
   // number format once.
@@ -140,10 +147,9 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
     ReloadNumberFormat();
     return 0;
   }
-  if (message == WM_COPYDATA && testHooks != nullptr && lParam != 0) {
-    return testHooks->Take(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+  if (message == WM_COPYDATA && lParam != 0) {
+    return hooks_.Take(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
   }
-  TApplication* self = Application;
   switch (message) {
     case WM_ACTIVATE:
       // The application's window is activated itself when a taskbar or
@@ -153,33 +159,31 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kHandOnActivation, 0, 0);
       return 0;
     case kHandOnActivation:
-      if (self != nullptr && self->mainWindow_ != nullptr && IsWindowVisible(self->mainWindow_) &&
-          GetActiveWindow() == window) {
-        HWND target = GetLastActivePopup(self->mainWindow_);
-        SetActiveWindow(IsWindowVisible(target) && IsWindowEnabled(target) ? target
-                                                                           : self->mainWindow_);
+      if (mainWindow_ != nullptr && IsWindowVisible(mainWindow_) && GetActiveWindow() == window) {
+        HWND target = GetLastActivePopup(mainWindow_);
+        SetActiveWindow(IsWindowVisible(target) && IsWindowEnabled(target) ? target : mainWindow_);
       }
       return 0;
     case WM_SYSCOMMAND:
       // Restored from the taskbar entry: the main window shows again.
-      if (self != nullptr && (wParam & 0xFFF0) == SC_RESTORE) {
+      if ((wParam & 0xFFF0) == SC_RESTORE) {
         const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-        ShowWindow(self->mainWindow_, SW_SHOW);
-        SetForegroundWindow(self->mainWindow_);
+        ShowWindow(mainWindow_, SW_SHOW);
+        SetForegroundWindow(mainWindow_);
         return result;
       }
       break;
     case WM_CLOSE:
       // "Close" on the taskbar entry closes the main window, which ends the program.
-      if (self != nullptr && self->mainWindow_ != nullptr) {
-        PostMessageW(self->mainWindow_, WM_CLOSE, 0, 0);
+      if (mainWindow_ != nullptr) {
+        PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
     case WM_QUERYENDSESSION:  // the end of the session: agreed at once
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam != 0 && self != nullptr) self->EndSession();
+      if (wParam != 0) EndSession();
       return 0;
     default:
       break;

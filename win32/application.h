@@ -8,14 +8,15 @@
 #include <string>
 
 #include "handlers.h"
+#include "program_hooks.h"
 
 namespace dunmere {
 
-class TApplication {
+class Application {
  public:
-  explicit TApplication(HINSTANCE instance);
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
+  Application(HINSTANCE instance, ProgramHooks& hooks);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   // Derived from the program file's name; captions the error box.
   const std::wstring& Title() const { return title_; }
@@ -33,6 +34,9 @@ class TApplication {
   // Shrinks the whole application to its taskbar entry.
   void Minimize();
 
+  // Runs the handler bound to `control` on `form`.
+  void Click(Control control, WindowCalls& form) { hooks_.Click(control, form); }
+
   // Shows a failure that escaped a handler; the program goes on.
   void ShowFailure(const std::wstring& message);
 
@@ -42,7 +46,11 @@ class TApplication {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Loads the number format settings; the next conversion uses them.
+  void ReloadNumberFormat();
 
+  ProgramHooks& hooks_;
   std::wstring title_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
@@ -50,8 +58,5 @@ class TApplication {
   HWND mainWindow_ = nullptr;
   FailureBoxes failureBoxes_;
 };
-
-// The one application object, set while it exists.
-inline TApplication* Application = nullptr;
 
 }  // namespace dunmere

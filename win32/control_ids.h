@@ -2,7 +2,7 @@
 // definition, from 100 on. The test probe finds the controls by them too.
 #pragma once
 
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 

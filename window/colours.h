@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 

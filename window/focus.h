@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 
@@ -27,15 +27,15 @@ constexpr std::array<Control, N> InTabOrder(Keep keep) {
   for (int last = -1;;) {
     std::size_t next = kControlCount;  // none
     for (std::size_t i = 0; i < kControlCount; ++i) {
-      const ControlDefinition& control = kForm1Controls[i];
+      const ControlDefinition& control = kControls[i];
       if (OnForm(control) && control.tabOrder > last &&
-          (next == kControlCount || control.tabOrder < kForm1Controls[next].tabOrder)) {
+          (next == kControlCount || control.tabOrder < kControls[next].tabOrder)) {
         next = i;
       }
     }
     if (next == kControlCount) break;
-    last = kForm1Controls[next].tabOrder;
-    if (keep(kForm1Controls[next]) && count < N) kept[count++] = kForm1Controls[next].id;
+    last = kControls[next].tabOrder;
+    if (keep(kControls[next]) && count < N) kept[count++] = kControls[next].id;
   }
   return count == N ? kept : throw "the count of controls is not N";
 }

@@ -6,18 +6,18 @@
 
 namespace dunmere {
 
-void RunHandler(Handler handler, Form1Calls& form) {
+void RunHandler(Handler handler, WindowCalls& form) {
   switch (handler) {
-    case Handler::Button1Click:
-      Button1Click(form);
+    case Handler::ConvertMillimetresToMils:
+      ConvertMillimetresToMils(form);
       break;
-    case Handler::Button2Click:
+    case Handler::ShowAbout:
       form.ShowAboutBox();
       break;
-    case Handler::Button3Click:
-      Button3Click(form);
+    case Handler::ConvertMilsToMillimetres:
+      ConvertMilsToMillimetres(form);
       break;
-    case Handler::Button4Click:
+    case Handler::CloseWindow:
       form.CloseWindow();
       break;
     case Handler::None:
@@ -38,9 +38,9 @@ namespace {
 // The field that `handler` writes its result into, if it writes one.
 std::optional<EditField> ResultOf(Handler handler) {
   switch (handler) {
-    case Handler::Button1Click:
+    case Handler::ConvertMillimetresToMils:
       return kMmToMil.output;
-    case Handler::Button3Click:
+    case Handler::ConvertMilsToMillimetres:
       return kMilToMm.output;
     default:
       return std::nullopt;
@@ -61,7 +61,7 @@ std::string Announcement(Handler handler, const EditFields& form) {
   return std::string(Accessibility(FieldControl(*result)).name) + ": " + form.Text(*result);
 }
 
-void Click(Control control, Form1Calls& form) {
+void Click(Control control, WindowCalls& form) {
   try {
     RunHandler(Definition(control).onClick, form);
   } catch (...) {

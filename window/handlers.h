@@ -1,5 +1,5 @@
 // What the buttons run, against the few calls that every front-end
-// provides: the buttons' bindings are data (form1_definition.h); this runs
+// provides: the buttons' bindings are data (window_definition.h); this runs
 // them.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "commands.h"
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 
@@ -18,7 +18,7 @@ namespace dunmere {
 // field shows from its beginning, its caret before it, so that a result
 // wider than the field shows its leading digits), the about box, closing,
 // and the error box.
-class Form1Calls : public EditFields {
+class WindowCalls : public EditFields {
  public:
   // Shows the about box (about_text.h), modal, centred on the window's
   // monitor; returns when it is closed.
@@ -49,12 +49,12 @@ std::string Announcement(Handler handler, const EditFields& form);
 inline constexpr int kAnnouncementDelayMilliseconds = 50;
 
 // Runs `handler` on `form`. A failure that escapes it escapes this too.
-void RunHandler(Handler handler, Form1Calls& form);
+void RunHandler(Handler handler, WindowCalls& form);
 
 // Runs the handler bound to `control` (nothing for a control without one).
 // A failure that escapes it is shown by form.ShowFailure, and the program
 // goes on with the window and the fields as the failing step left them.
-void Click(Control control, Form1Calls& form);
+void Click(Control control, WindowCalls& form);
 
 // What the error box says of a failure.
 std::string FailureMessage(const std::exception_ptr& failure);

@@ -8,7 +8,7 @@
 
 namespace dunmere {
 
-Rect Form1Layout::InWindow(Control control) const {
+Rect WindowLayout::InWindow(Control control) const {
   Rect rect = Place(control);
   if (const auto parent = Definition(control).parent) {
     rect.left += Place(*parent).left;
@@ -46,12 +46,12 @@ void HoldCaption(Rect& rect, Size caption) {
 // to it, in the column of the leftmost; below them the controls that belong
 // to none, centred under the column. Each keeps the gap that the window
 // keeps between the converters and those controls.
-void Stack(Form1Layout& layout) {
+void Stack(WindowLayout& layout) {
   std::array<Control, kControlCount> groups{};
   std::size_t groupCount = 0;
   int groupsBottom = 0, looseTop = layout.extent.height, looseLeft = layout.extent.width,
       looseRight = 0;
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     const Rect& place = layout.Place(control.id);
     if (control.parent) continue;
     if (control.kind == ControlKind::GroupBox) {
@@ -76,7 +76,7 @@ void Stack(Form1Layout& layout) {
   for (std::size_t i = 1; i < groupCount; ++i) {
     const Rect group = layout.Place(groups[i]);
     const int dx = column.left - group.left, dy = bottom + gap - group.top;
-    for (const ControlDefinition& control : kForm1Controls) {
+    for (const ControlDefinition& control : kControls) {
       if (!control.parent && (control.id == groups[i] || GroupOf(control.id) == groups[i])) {
         Move(layout.places[Index(control.id)], dx, dy);
       }
@@ -85,16 +85,16 @@ void Stack(Form1Layout& layout) {
   }
   const int dx = column.left + (column.width - (looseRight - looseLeft)) / 2 - looseLeft;
   const int dy = bottom + gap - looseTop;
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     if (!control.parent && control.kind != ControlKind::GroupBox && !GroupOf(control.id)) {
       Move(layout.places[Index(control.id)], dx, dy);
     }
   }
 }
 
-Size Extent(const Form1Layout& layout) {
+Size Extent(const WindowLayout& layout) {
   Size extent{0, 0};
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     const Rect rect = layout.InWindow(control.id);
     extent.width = std::max(extent.width, rect.Right());
     extent.height = std::max(extent.height, rect.Bottom());
@@ -104,8 +104,8 @@ Size Extent(const Form1Layout& layout) {
 
 }  // namespace
 
-Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement) {
-  Form1Layout layout{};
+WindowLayout LayOut(const ScreenMeasure& screen, Arrangement arrangement) {
+  WindowLayout layout{};
   layout.arrangement = arrangement;
   layout.pixelsPerInch = screen.PixelsPerInch();
   const bool stacked = arrangement == Arrangement::Stacked;
@@ -123,7 +123,7 @@ Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement) {
     layout.fonts[role] = {-std::max(-height, least), own.bold};
   }
 
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     Rect& rect = layout.places[Index(control.id)];
     rect = scaled ? ScaleRect(control.place, layout.textHeight) : control.place;
     const Font& font = layout.FontOf(control.id);
@@ -144,8 +144,8 @@ Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement) {
   return layout;
 }
 
-Form1Layout LayOutFor(const ScreenMeasure& screen, int room) {
-  Form1Layout layout = LayOut(screen);
+WindowLayout LayOutFor(const ScreenMeasure& screen, int room) {
+  WindowLayout layout = LayOut(screen);
   if (ClientArea(layout).width > room) layout = LayOut(screen, Arrangement::Stacked);
   return layout;
 }
@@ -172,16 +172,16 @@ class AtResolution : public ScreenMeasure {
 
 }  // namespace
 
-Form1Layout ForTouch(Form1Layout layout) {
+WindowLayout ForTouch(WindowLayout layout) {
   constexpr Size kLeast{0, kTouchTarget - 2 * kButtonCaptionMargin.height};
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     if (control.kind == ControlKind::Button) HoldCaption(layout.places[Index(control.id)], kLeast);
   }
   layout.extent = Extent(layout);
   return layout;
 }
 
-Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross) {
+WindowLayout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross) {
   const int least = std::min(leastAcross, room.width);
   // Each arrangement at the screen's own resolution: a larger font grows
   // the window in proportion, give or take a pixel's rounding, which
@@ -189,14 +189,14 @@ Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross
   const int designed = kFonts[static_cast<std::size_t>(FontRole::Window)].height;
   int foretold = 0, largestFont = 0;
   for (const Arrangement arrangement : {Arrangement::AsDefined, Arrangement::Stacked}) {
-    const Form1Layout layout = LayOut(screen, arrangement);
+    const WindowLayout layout = LayOut(screen, arrangement);
     const Size client = ClientArea(layout);
     const double font = -layout.fonts[0].height;
     const double across = font * room.width / client.width;
     largestFont = std::max(largestFont, static_cast<int>(across) + 2);
-    foretold = std::max(foretold, static_cast<int>(std::min(
-                                      across, std::max(font * room.height / client.height,
-                                                       font * least / client.width))));
+    foretold = std::max(
+        foretold, static_cast<int>(std::min(across, std::max(font * room.height / client.height,
+                                                             font * least / client.width))));
   }
   // The resolutions at which the window font grows by a pixel, from the
   // screen's own on, as far as a window of that font could fit across.
@@ -209,9 +209,9 @@ Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross
     }
   }
   // Each laid out once, the screen's own resolution before them (−1).
-  const Form1Layout own = ForTouch(LayOutFor(screen, room.width));
-  std::vector<std::optional<Form1Layout>> laidOut(count);
-  const auto layOutAt = [&](std::ptrdiff_t index) -> const Form1Layout& {
+  const WindowLayout own = ForTouch(LayOutFor(screen, room.width));
+  std::vector<std::optional<WindowLayout>> laidOut(count);
+  const auto layOutAt = [&](std::ptrdiff_t index) -> const WindowLayout& {
     if (index < 0) return own;
     auto& layout = laidOut[static_cast<std::size_t>(index)];
     if (!layout) layout = ForTouch(LayOutFor(AtResolution(screen, resolutions[index]), room.width));
@@ -240,9 +240,9 @@ Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross
   return layOutAt(index);
 }
 
-Size ClientArea(const Form1Layout& layout) {
+Size ClientArea(const WindowLayout& layout) {
   int left = layout.extent.width, top = layout.extent.height;
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     left = std::min(left, layout.InWindow(control.id).left);
     top = std::min(top, layout.InWindow(control.id).top);
   }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 
@@ -44,7 +44,7 @@ class ScreenMeasure {
 enum class Arrangement : std::uint8_t { AsDefined, Stacked };
 inline constexpr int kLeastStackedTextPixels = 12;
 
-struct Form1Layout {
+struct WindowLayout {
   Arrangement arrangement;
   int pixelsPerInch;
   int textHeight;             // of "0" in the window font: the scale is textHeight / 13
@@ -68,11 +68,11 @@ struct Form1Layout {
 // its font. A label's size follows its caption throughout, and a button
 // grows about its centre where its caption would not fit in it (a user's
 // own letter spacing or least font size can make it so).
-Form1Layout LayOut(const ScreenMeasure& screen, Arrangement arrangement = Arrangement::AsDefined);
+WindowLayout LayOut(const ScreenMeasure& screen, Arrangement arrangement = Arrangement::AsDefined);
 
 // The window for a screen that leaves `room` pixels across for its client
 // area: as defined where that holds it, stacked where it does not.
-Form1Layout LayOutFor(const ScreenMeasure& screen, int room);
+WindowLayout LayOutFor(const ScreenMeasure& screen, int room);
 
 // The window on a phone's screen (one that is touched, not pointed at),
 // which leaves `room` for its client area: as large as the room holds it,
@@ -82,7 +82,7 @@ Form1Layout LayOutFor(const ScreenMeasure& screen, int room);
 // never less than `leastAcross` wide where the room is that wide: a phone
 // held upright scrolls down rather than show a narrow window. Never
 // smaller than LayOutFor(screen, room.width); ForTouch, for its buttons.
-Form1Layout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross);
+WindowLayout LayOutToFill(const ScreenMeasure& screen, Size room, int leastAcross);
 // How wide a window on a phone held upright is at the least, in percent of
 // the screen's width.
 inline constexpr int kLeastUprightPercent = 85;
@@ -90,13 +90,13 @@ inline constexpr int kLeastUprightPercent = 85;
 inline constexpr int kTouchTarget = 44;
 // The layout with its buttons grown about their centres to kTouchTarget
 // high where they are lower.
-Form1Layout ForTouch(Form1Layout layout);
+WindowLayout ForTouch(WindowLayout layout);
 
 // The client area that holds the laid-out controls as the definition
 // places them: the scroll range, and right of it and below it the margins
 // that the outermost controls keep at the left and the top. (A desktop
 // window has its outer size instead, from the definition.)
-Size ClientArea(const Form1Layout& layout);
+Size ClientArea(const WindowLayout& layout);
 
 // The scroll position along one axis that shows the part of the window's
 // contents from `start` to `end` in a view `page` pixels long, now scrolled

@@ -3,7 +3,7 @@
 // hand. layout.h applies them to the whole window.
 #pragma once
 
-#include "form1_definition.h"
+#include "window_definition.h"
 
 namespace dunmere {
 

@@ -427,8 +427,15 @@ TEST(CommandLine, AStoppedRunLeavesWholeLinesOnly) {
 
 // Into a file, a signal that lands while the system copies a write ends
 // the write early, at a page's end. Runs stopped at random moments, each
-// by one of the three signals, until a few hundred were stopped.
+// by one of the three signals, until a few hundred were stopped (fewer
+// under AddressSanitizer, whose runs are several times longer: the writes
+// are the same).
 TEST(CommandLine, ASignalWhileAFileIsWrittenLeavesWholeLinesOnly) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kStops = 40;
+#else
+  constexpr int kStops = 200;
+#endif
   if (Emulated()) GTEST_SKIP() << "the emulator, not the system, takes the signal";
   const int inFd = InputFile(ManyLines(300000));
   ASSERT_GE(inFd, 0);
@@ -449,7 +456,7 @@ TEST(CommandLine, ASignalWhileAFileIsWrittenLeavesWholeLinesOnly) {
   std::mt19937 random(20261218);
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   int stopped = 0;
-  for (int run = 0; run < 2000 && stopped < 200; ++run) {
+  for (int run = 0; run < 10 * kStops && stopped < kStops; ++run) {
     lseek(inFd, 0, SEEK_SET);
     ASSERT_EQ(ftruncate(outFd, 0), 0);
     lseek(outFd, 0, SEEK_SET);
@@ -471,7 +478,7 @@ TEST(CommandLine, ASignalWhileAFileIsWrittenLeavesWholeLinesOnly) {
   }
   close(inFd);
   close(outFd);
-  EXPECT_GE(stopped, 100) << "too few runs were stopped before they ended";
+  EXPECT_GE(stopped, kStops / 2) << "too few runs were stopped before they ended";
 }
 
 // The converter in mm2mil mode as a co-process.

@@ -27,13 +27,13 @@ enum class Command { MmToMil, MilToMm };
 std::string RunCommand(Command command, const std::string& input) {
   MemoryEditFields fields = StartFields();
   if (command == Command::MmToMil) {
-    fields.SetText(EditField::Edit1, input);
-    Button1Click(fields);
-    return fields.Text(EditField::Edit2);
+    fields.SetText(EditField::MillimetreInput, input);
+    ConvertMillimetresToMils(fields);
+    return fields.Text(EditField::MilResult);
   }
-  fields.SetText(EditField::Edit3, input);
-  Button3Click(fields);
-  return fields.Text(EditField::Edit4);
+  fields.SetText(EditField::MilInput, input);
+  ConvertMilsToMillimetres(fields);
+  return fields.Text(EditField::MillimetreResult);
 }
 
 struct ConversionCase {
@@ -123,78 +123,64 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Defaults, EmptyInputFieldTakesTheDefaultText) {
   MemoryEditFields fields("", "x", "", "y");
-  Button1Click(fields);
-  Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit1), "1");
-  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
-  EXPECT_EQ(fields.Text(EditField::Edit3), "10");
-  EXPECT_EQ(fields.Text(EditField::Edit4), "0.254");
+  ConvertMillimetresToMils(fields);
+  ConvertMilsToMillimetres(fields);
+  EXPECT_EQ(fields.Text(EditField::MillimetreInput), "1");
+  EXPECT_EQ(fields.Text(EditField::MilResult), "39.3700787401575");
+  EXPECT_EQ(fields.Text(EditField::MilInput), "10");
+  EXPECT_EQ(fields.Text(EditField::MillimetreResult), "0.254");
 }
 
 TEST(Defaults, StartUpFieldsAndUnchangedInputs) {
   MemoryEditFields fields = StartFields();
-  Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
+  ConvertMillimetresToMils(fields);
+  EXPECT_EQ(fields.Text(EditField::MilResult), "39.3700787401575");
   // "mil => mm" at start computes the 0.254 that Edit4 already shows: no write at all.
-  Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit4), "0.254");
-  EXPECT_EQ(fields.Writes(EditField::Edit4), 0);
+  ConvertMilsToMillimetres(fields);
+  EXPECT_EQ(fields.Text(EditField::MillimetreResult), "0.254");
+  EXPECT_EQ(fields.Writes(EditField::MillimetreResult), 0);
   // The input text is never rewritten, spaces and all.
-  fields.SetText(EditField::Edit1, " 2 ");
-  Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit1), " 2 ");
-  EXPECT_EQ(fields.Writes(EditField::Edit1), 1);
+  fields.SetText(EditField::MillimetreInput, " 2 ");
+  ConvertMillimetresToMils(fields);
+  EXPECT_EQ(fields.Text(EditField::MillimetreInput), " 2 ");
+  EXPECT_EQ(fields.Writes(EditField::MillimetreInput), 1);
 }
 
 TEST(Sequences, SameInputTwiceWritesOnceAndOtherConverterStaysUntouched) {
   MemoryEditFields fields("25.4", "typed by hand", "7", "also typed");
-  Button1Click(fields);
-  Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit2), "1000");
-  EXPECT_EQ(fields.Writes(EditField::Edit2), 1);
-  EXPECT_EQ(fields.Text(EditField::Edit3), "7");
-  EXPECT_EQ(fields.Text(EditField::Edit4), "also typed");
-  EXPECT_EQ(fields.Writes(EditField::Edit3) + fields.Writes(EditField::Edit4), 0);
+  ConvertMillimetresToMils(fields);
+  ConvertMillimetresToMils(fields);
+  EXPECT_EQ(fields.Text(EditField::MilResult), "1000");
+  EXPECT_EQ(fields.Writes(EditField::MilResult), 1);
+  EXPECT_EQ(fields.Text(EditField::MilInput), "7");
+  EXPECT_EQ(fields.Text(EditField::MillimetreResult), "also typed");
+  EXPECT_EQ(fields.Writes(EditField::MilInput) + fields.Writes(EditField::MillimetreResult), 0);
 
-  fields.SetText(EditField::Edit1, "1E307");
-  Button1Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit2), "false input");
-  fields.SetText(EditField::Edit1, "1");
-  Button1Click(fields);  // a failed conversion leaves nothing behind
-  EXPECT_EQ(fields.Text(EditField::Edit2), "39.3700787401575");
+  fields.SetText(EditField::MillimetreInput, "1E307");
+  ConvertMillimetresToMils(fields);
+  EXPECT_EQ(fields.Text(EditField::MilResult), "false input");
+  fields.SetText(EditField::MillimetreInput, "1");
+  ConvertMillimetresToMils(fields);  // a failed conversion leaves nothing behind
+  EXPECT_EQ(fields.Text(EditField::MilResult), "39.3700787401575");
 }
 
-TEST(StoredValues, WhatEachKindOfFailureLeavesBehind) {
-  MemoryEditFields fields = StartFields();
-  const auto bits = [](double d) { return BitCast<std::uint64_t>(d); };
-  const auto convert = [&](const char* text) {
-    fields.SetText(EditField::Edit1, text);
-    Button1Click(fields);
-  };
+TEST(Convert, ReportsHowFarItGotAndWhatItStored) {
+  const Conversion ok = Convert(Direction::MilToMm, Extended::FromDouble(1e308));
+  EXPECT_EQ(ok.status, ConversionStatus::Ok);
+  EXPECT_EQ(ok.input, 1e308);
+  EXPECT_DOUBLE_EQ(ok.result, 2.54e306);
 
-  convert("2");
-  const double input = LastInput, result = LastResult;
-  EXPECT_EQ(input, 2.0);
+  // The result does not fit: the input is stored, the result is not.
+  const Conversion result = Convert(Direction::MmToMil, Extended::FromDouble(1e307));
+  EXPECT_EQ(result.status, ConversionStatus::ResultOverflow);
+  EXPECT_EQ(result.input, 1e307);
+  EXPECT_EQ(result.result, 0.0);
 
-  convert("abc");  // the parse fails: both keep their values
-  EXPECT_EQ(bits(LastInput), bits(input));
-  EXPECT_EQ(bits(LastResult), bits(result));
-
-  convert("1E309");  // the value read does not fit a Double: both keep their values
-  EXPECT_EQ(bits(LastInput), bits(input));
-  EXPECT_EQ(bits(LastResult), bits(result));
-
-  convert("1E307");  // the result does not fit: the input is stored, the result is not
-  EXPECT_EQ(LastInput, 1e307);
-  EXPECT_EQ(bits(LastResult), bits(result));
-}
-
-TEST(Convert, ReportsWhichStoreOverflowed) {
-  EXPECT_EQ(Convert(Direction::MmToMil, Extended::FromDouble(1e307)),
-            ConversionStatus::ResultOverflow);
-  EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromSignificand(std::uint64_t{1} << 63, 1024)),
-            ConversionStatus::InputOverflow);
-  EXPECT_EQ(Convert(Direction::MilToMm, Extended::FromDouble(1e308)), ConversionStatus::Ok);
+  // The value read does not fit a Double: nothing is stored.
+  const Conversion input =
+      Convert(Direction::MilToMm, Extended::FromSignificand(std::uint64_t{1} << 63, 1024));
+  EXPECT_EQ(input.status, ConversionStatus::InputOverflow);
+  EXPECT_EQ(input.input, 0.0);
 }
 
 TEST(TryConvertText, MatchesTheCommandsAndTakesTheDefaultForAnEmptyText) {
@@ -218,7 +204,7 @@ TEST(TryConvertText, TheWindowsCommandsAndTheConverterShowTheSameTextForRandomTe
     const ScopedSeparator scoped(separator);
     const auto* converter = i % 2 ? &kMmToMil : &kMilToMm;
     MemoryEditFields fields(text, "", text, "");
-    (converter == &kMmToMil ? Button1Click : Button3Click)(fields);
+    (converter == &kMmToMil ? ConvertMillimetresToMils : ConvertMilsToMillimetres)(fields);
     NumberText result;
     const bool ok = TryConvertText(*converter, text, separator, result);
     run.Ran({ok, !ok, separator == ','});

@@ -84,11 +84,11 @@ TEST(HostileInput, ParsingAllocatesNothing) {
 TEST(HostileInput, CommandsOnHugeTextsLeaveTheOtherConverterAlone) {
   MemoryEditFields fields(std::string(10'000'000, '1'), "x", "1" + std::string(5'000'000, ' '),
                           "y");
-  Button1Click(fields);
-  Button3Click(fields);
-  EXPECT_EQ(fields.Text(EditField::Edit2), "false input");
-  EXPECT_EQ(fields.Text(EditField::Edit4), "0.0254");
-  EXPECT_EQ(fields.Text(EditField::Edit1).size(), 10'000'000u);
+  ConvertMillimetresToMils(fields);
+  ConvertMilsToMillimetres(fields);
+  EXPECT_EQ(fields.Text(EditField::MilResult), "false input");
+  EXPECT_EQ(fields.Text(EditField::MillimetreResult), "0.0254");
+  EXPECT_EQ(fields.Text(EditField::MillimetreInput).size(), 10'000'000u);
 }
 
 }  // namespace

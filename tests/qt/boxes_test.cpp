@@ -1,5 +1,5 @@
 // The about box and the error box, and the end of the session over them.
-#include "main_window.h"
+#include "window_fixture.h"
 
 namespace dunmere {
 namespace {
@@ -9,7 +9,7 @@ struct AboutClose {
   std::function<void(QMessageBox&)> close;
 };
 
-TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
+TEST_F(MainWindowTest, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
   const AboutClose ways[] = {
       {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
       {"Space", [](QMessageBox& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Space); }},
@@ -21,7 +21,7 @@ TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     WithModal(
-        [&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+        [&] { QTest::mouseClick(form().aboutButton, Qt::LeftButton); },
         [&](QMessageBox& box) {
           EXPECT_EQ(box.windowTitle(), "Information");
           EXPECT_EQ(box.text(), "Small tool for PCB calculation by Holbrath, v 0.1.");
@@ -37,22 +37,22 @@ TEST_F(MainWindow, AboutBoxEveryWayOfClosingReturnsFocusToAbout) {
         });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    EXPECT_EQ(Focus(), form().Button2);
-    EXPECT_EQ(form().Edit2->text(), "39.37");
+    EXPECT_EQ(Focus(), form().aboutButton);
+    EXPECT_EQ(form().milResult->text(), "39.37");
   }
 }
 
-TEST_F(MainWindow, MainWindowTakesNoInputWhileTheAboutBoxIsOpen) {
-  WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+TEST_F(MainWindowTest, MainWindowTakesNoInputWhileTheAboutBoxIsOpen) {
+  WithModal([&] { QTest::mouseClick(form().aboutButton, Qt::LeftButton); },
             [&](QMessageBox& box) {
               // Input as the window system delivers it, which modality filters.
-              form().Edit1->setText("25.4");
+              form().millimetreInput->setText("25.4");
               QWindow* window = form().windowHandle();
               const QPoint button1 =
-                  form().Button1->mapTo(&form(), form().Button1->rect().center());
+                  form().mmToMilButton->mapTo(&form(), form().mmToMilButton->rect().center());
               QTest::mouseClick(window, Qt::LeftButton, {}, button1);
               QTest::keyClick(window, Qt::Key_Return);
-              EXPECT_EQ(form().Edit2->text(), "39.37");
+              EXPECT_EQ(form().milResult->text(), "39.37");
               EXPECT_TRUE(box.isVisible());
               box.close();
             });
@@ -67,7 +67,7 @@ class Failing : public QObject {
   }
 };
 
-TEST_F(MainWindow, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
+TEST_F(MainWindowTest, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
   Failing failing;
   WithModal(
       [&] {
@@ -75,18 +75,18 @@ TEST_F(MainWindow, FailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
         QApplication::sendEvent(&failing, &event);
       },
       [&](QMessageBox& box) {
-        EXPECT_EQ(box.windowTitle(), static_cast<TApplication*>(qApp)->Title());
+        EXPECT_EQ(box.windowTitle(), static_cast<Application*>(qApp)->Title());
         EXPECT_EQ(box.text(), "something broke");
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         QTest::keyClick(&box, Qt::Key_Return);
       });
-  QTest::mouseClick(form().Button1, Qt::LeftButton);
-  EXPECT_EQ(form().Edit2->text(), "39.3700787401575");
+  QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
+  EXPECT_EQ(form().milResult->text(), "39.3700787401575");
 }
 
-TEST_F(MainWindow, AFailureWhileTheErrorBoxIsOpenIsCountedNotStacked) {
+TEST_F(MainWindowTest, AFailureWhileTheErrorBoxIsOpenIsCountedNotStacked) {
   Failing failing;
-  auto* application = static_cast<TApplication*>(qApp);
+  auto* application = static_cast<Application*>(qApp);
   const int before = application->FailuresNotShown();
   WithModal(
       [&] {
@@ -102,16 +102,14 @@ TEST_F(MainWindow, AFailureWhileTheErrorBoxIsOpenIsCountedNotStacked) {
       });
 }
 
-TEST_F(MainWindow, SessionEndSignalsCloseTheAboutBoxAndTheWindow) {
-  SessionEnd sessionEnd;
-  Form1 = &form();
+TEST_F(MainWindowTest, SessionEndSignalsCloseTheAboutBoxAndTheWindow) {
+  SessionEnd sessionEnd(form());
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     form().show();
-    WithModal([&] { QTest::mouseClick(form().Button2, Qt::LeftButton); },
+    WithModal([&] { QTest::mouseClick(form().aboutButton, Qt::LeftButton); },
               [&](QMessageBox&) { std::raise(signal); });
     EXPECT_FALSE(form().isVisible()) << signal;
   }
-  Form1 = nullptr;
 }
 
 // Run by ctest on an offscreen desktop of several screens, from 400 × 300 to

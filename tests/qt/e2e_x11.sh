@@ -3,7 +3,7 @@
 # events: typing, clicks, Tab and Enter; the output field read back through
 # the X clipboard, the title read from X, a screenshot saved, and "ciao"
 # ending the process with exit code 0. Run it under tools/with-xvfb.sh:
-#   tools/with-xvfb.sh tests/qt/e2e_x11.sh build/bin/dunmere build build/bin/form1_layout
+#   tools/with-xvfb.sh tests/qt/e2e_x11.sh build/bin/dunmere build build/bin/window_layout
 set -euo pipefail
 program=$1
 outdir=$2

@@ -1,14 +1,14 @@
 // The fields: pastes, drops, tips, the longest text, undo, and the table of
 // field scenarios.
-#include "main_window.h"
+#include "window_fixture.h"
 
 namespace dunmere {
 namespace {
 
-TEST_F(MainWindow, ANumberWiderThanItsFieldIsShownWholeOnHoverAndFocus) {
-  QLineEdit* field = form().Edit2;
-  form().Edit1->setText("1.2345678E14");  // shows 15 digits and E15, wider than the field
-  QTest::mouseClick(form().Button1, Qt::LeftButton);
+TEST_F(MainWindowTest, ANumberWiderThanItsFieldIsShownWholeOnHoverAndFocus) {
+  QLineEdit* field = form().milResult;
+  form().millimetreInput->setText("1.2345678E14");  // shows 15 digits and E15, wider than the field
+  QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
   ASSERT_TRUE(field->text().endsWith("E15")) << field->text().toStdString();
   EXPECT_EQ(field->toolTip(), field->text());
   QToolTip::hideText();
@@ -20,8 +20,8 @@ TEST_F(MainWindow, ANumberWiderThanItsFieldIsShownWholeOnHoverAndFocus) {
   QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
   EXPECT_EQ(field->selectedText(), field->text());
   // A text that fits needs no tooltip.
-  form().Edit1->setText("25.4");
-  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  form().millimetreInput->setText("25.4");
+  QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
   EXPECT_EQ(field->toolTip(), "");
 }
 
@@ -31,12 +31,11 @@ void PasteByKey(QLineEdit* field, const QString& clipboard) {
   QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
-TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
+TEST_F(MainWindowTest, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
   const QString longest(kMaxFieldLength, QLatin1Char('7'));
   for (const QString& pasted :
-       {longest + u'7', longest + u'7' + u'\n',
-        QString(10 * kMaxFieldLength, QLatin1Char('7'))}) {
-    QLineEdit* field = form().Edit3;
+       {longest + u'7', longest + u'7' + u'\n', QString(10 * kMaxFieldLength, QLatin1Char('7'))}) {
+    QLineEdit* field = form().milInput;
     field->setText("12");
     field->selectAll();
     QToolTip::hideText();
@@ -47,7 +46,7 @@ TEST_F(MainWindow, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
     EXPECT_EQ(QToolTip::text(), RefusalTip(Refusal::TooLong));
   }
   // So is a paste from the field's menu.
-  QLineEdit* field = form().Edit1;
+  QLineEdit* field = form().millimetreInput;
   field->setText("12");
   QApplication::clipboard()->setText(longest + u'7');
   QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -84,7 +83,7 @@ void DropOnto(QLineEdit* field, const QString& text, std::optional<QPoint> place
   QApplication::sendEvent(field, &drop);
 }
 
-TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
+TEST_F(MainWindowTest, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
   const QString longest(kMaxFieldLength - 1, QLatin1Char('1'));  // beside the "3"
   const struct {
     QString given;
@@ -107,7 +106,7 @@ TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
       // The line break does not count against the longest text, whatever its form.
       {longest + "\r\n", longest, "3" + longest, Refusal::None},
   };
-  QLineEdit* field = form().Edit1;
+  QLineEdit* field = form().millimetreInput;
   for (const auto& c : cases) {
     const auto name = testing::PrintToString(c.given.left(12).toStdString());
     for (const bool drop : {false, true}) {
@@ -135,13 +134,13 @@ TEST_F(MainWindow, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAll) {
 
   field->selectAll();
   PasteByKey(field, "25.4\r\n");
-  QTest::mouseClick(form().Button1, Qt::LeftButton);
-  EXPECT_EQ(form().Edit2->text(), "1000");
+  QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
+  EXPECT_EQ(form().milResult->text(), "1000");
 }
 
 // A tip stands for the text it was shown for: the field's text changing
 // hides it, also where no key or click did (a conversion by the program).
-TEST_F(MainWindow, ATipHidesAsItsFieldsTextChanges) {
+TEST_F(MainWindowTest, ATipHidesAsItsFieldsTextChanges) {
   // Hidden at once, not when the tip's time (kTipMilliseconds) runs out.
   const auto hidden = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000); };
   const auto tipShows = [](const QString& text) {
@@ -149,23 +148,23 @@ TEST_F(MainWindow, ATipHidesAsItsFieldsTextChanges) {
     return QToolTip::isVisible() && QToolTip::text() == text;
   };
   // Why a paste was refused, below the input field.
-  form().Edit1->setFocus(Qt::TabFocusReason);
-  PasteByKey(form().Edit1, "2.54\t3");
+  form().millimetreInput->setFocus(Qt::TabFocusReason);
+  PasteByKey(form().millimetreInput, "2.54\t3");
   ASSERT_TRUE(tipShows(RefusalTip(Refusal::Tab)));
-  form().Edit1->setText("1E17");
+  form().millimetreInput->setText("1E17");
   EXPECT_TRUE(hidden());
   // The whole text of a result, which the next conversion replaces.
-  form().Button1->click();
-  form().Edit2->setFocus(Qt::TabFocusReason);
+  form().mmToMilButton->click();
+  form().milResult->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([&] { return tipShows("3.93700787401575E18"); }));
-  form().Edit1->setText("1");
-  form().Button1->click();
+  form().millimetreInput->setText("1");
+  form().mmToMilButton->click();
   EXPECT_TRUE(hidden());
 }
 
 // The table of field scenarios, driven through the window's widgets by the
 // keys, clicks, pastes and drops that it names.
-class FieldScenarios : public MainWindow {
+class FieldScenarios : public MainWindowTest {
  protected:
   QWidget* Named(const std::string& name) {
     auto* widget = form().findChild<QWidget*>(QString::fromStdString(name));
@@ -214,7 +213,8 @@ class FieldScenarios : public MainWindow {
       QLineEdit* field = FieldNamed(w.at(0));
       const int at = std::stoi(w.at(1));
       int x = 0;
-      while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < at) ++x;
+      while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < at)
+        ++x;
       DropOnto(field, text, QPoint(x, field->height() / 2));
     } else {
       ADD_FAILURE() << "line " << step.line << ": no step " << step.verb;
@@ -230,7 +230,8 @@ class FieldScenarios : public MainWindow {
     QLineEdit* field = FieldNamed(w.at(0));
     if (step.verb == "text") return field->text().toStdU16String();
     if (step.verb == "selection") {
-      const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+      const int start =
+          field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
       const int end = field->hasSelectedText() ? field->selectionEnd() : field->cursorPosition();
       return QString("%1 %2").arg(start).arg(end).toStdU16String();
     }
@@ -256,7 +257,8 @@ TEST_F(FieldScenarios, EachDoesWhatTheTableSays) {
       // A tip shows, and goes, a moment after its cause; one that stays is
       // seen before its own time (kTipMilliseconds) would hide it.
       const std::u16string expected = scenarios::Expected(step);
-      (void)QTest::qWaitFor([&] { return Found(step) == expected; }, step.verb == "notip" ? 1500 : 5000);
+      (void)QTest::qWaitFor([&] { return Found(step) == expected; },
+                            step.verb == "notip" ? 1500 : 5000);
       EXPECT_EQ(QString::fromStdU16String(Found(step)).toStdString(),
                 QString::fromStdU16String(expected).toStdString())
           << "line " << step.line << ": " << step.verb;
@@ -266,35 +268,35 @@ TEST_F(FieldScenarios, EachDoesWhatTheTableSays) {
 
 // A tip stands kTipGap pixels below its field's left edge, as in the other
 // windows, not a cursor's height lower (where Qt puts a tip for the pointer).
-TEST_F(MainWindow, ATipStandsJustBelowItsField) {
-  form().Edit1->setFocus(Qt::TabFocusReason);
-  PasteByKey(form().Edit1, "2.54\t3");
+TEST_F(MainWindowTest, ATipStandsJustBelowItsField) {
+  form().millimetreInput->setFocus(Qt::TabFocusReason);
+  PasteByKey(form().millimetreInput, "2.54\t3");
   QWidget* tip = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->inherits("QTipLabel") && window->isVisible()) tip = window;
     return tip != nullptr;
   }));
-  EXPECT_EQ(tip->frameGeometry().topLeft(),
-            form().Edit1->mapToGlobal(QPoint(0, form().Edit1->height() + kTipGap)));
+  EXPECT_EQ(tip->frameGeometry().topLeft(), form().millimetreInput->mapToGlobal(QPoint(
+                                                0, form().millimetreInput->height() + kTipGap)));
 }
 
-TEST_F(MainWindow, TheLongestTextAFieldTakesConvertsExactly) {
+TEST_F(MainWindowTest, TheLongestTextAFieldTakesConvertsExactly) {
   // 0.000…0254 with as many zeros as fit: a number, however long.
   const std::string longest = "0." + std::string(kMaxFieldLength - 5, '0') + "254";
   ASSERT_EQ(longest.size(), static_cast<std::size_t>(kMaxFieldLength));
   QApplication::clipboard()->setText(QString::fromStdString(longest));
-  form().Edit1->selectAll();
-  form().Edit1->paste();
-  ASSERT_EQ(form().Edit1->text().size(), kMaxFieldLength);
-  QTest::mouseClick(form().Button1, Qt::LeftButton);
+  form().millimetreInput->selectAll();
+  form().millimetreInput->paste();
+  ASSERT_EQ(form().millimetreInput->text().size(), kMaxFieldLength);
+  QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
   NumberText expected;
   ASSERT_TRUE(TryConvertText(kMmToMil, longest, '.', expected));
-  EXPECT_EQ(form().Edit2->text().toStdString(), expected.View());
+  EXPECT_EQ(form().milResult->text().toStdString(), expected.View());
 }
 
-TEST_F(MainWindow, RepeatedPastesKeepABoundedUndoHistory) {
-  QLineEdit* field = form().Edit1;
+TEST_F(MainWindowTest, RepeatedPastesKeepABoundedUndoHistory) {
+  QLineEdit* field = form().millimetreInput;
   // The same text pasted over itself changes nothing, yet fills the history.
   for (const bool same : {false, true}) {
     for (int i = 0; i < 40; ++i) {
@@ -308,8 +310,8 @@ TEST_F(MainWindow, RepeatedPastesKeepABoundedUndoHistory) {
   }
 }
 
-TEST_F(MainWindow, EveryKeystrokeInALongTextCanBeUndone) {
-  QLineEdit* field = form().Edit3;
+TEST_F(MainWindowTest, EveryKeystrokeInALongTextCanBeUndone) {
+  QLineEdit* field = form().milInput;
   const QString before(20000, QLatin1Char('9'));
   field->setText(before);
   field->end(false);

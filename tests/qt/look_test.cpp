@@ -1,14 +1,15 @@
 // How the window looks: colours by role on light and dark desktops, the
 // face, and every caption fitting its control.
-#include "main_window.h"
+#include "window_fixture.h"
 
 namespace dunmere {
 namespace {
 
-TEST_F(MainWindow, LabelsShowTheirGroupBoxsColour) {
+TEST_F(MainWindowTest, LabelsShowTheirGroupBoxsColour) {
   QApplication::processEvents();
   const QImage window = form().grab().toImage();
-  for (const QLabel* label : {form().Label1, form().Label2, form().Label3, form().Label4}) {
+  for (const QLabel* label : {form().millimetreInputUnit, form().milResultUnit,
+                              form().millimetreResultUnit, form().milInputUnit}) {
     const QPoint corner = label->mapTo(&form(), QPoint(0, 0));
     // Beside the label inside the group box, and the label's own corner (no
     // glyph reaches it).
@@ -43,10 +44,11 @@ TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
        {std::pair("light", light), std::pair("dark", DarkPalette())}) {
     SCOPED_TRACE(name);
     QApplication::setPalette(palette);
-    TForm1 form;
+    MainWindow form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    for (const QLineEdit* field : {form.Edit1, form.Edit2, form.Edit3, form.Edit4}) {
+    for (const QLineEdit* field :
+         {form.millimetreInput, form.milResult, form.milInput, form.millimetreResult}) {
       SCOPED_TRACE(field->objectName().toStdString());
       const QPalette& used = field->palette();
       EXPECT_GE(ContrastRatio(used.color(QPalette::Text), used.color(QPalette::Base)), 4.5);
@@ -57,7 +59,7 @@ TEST(Palettes, EveryFieldIsReadableAndShowsItsSelectionOnLightAndDarkDesktops) {
       EXPECT_GE(ContrastRatio(used.color(QPalette::Highlight), used.color(QPalette::Base)), 1.5);
     }
     // The output fields keep the definition's colour on every desktop.
-    EXPECT_EQ(form.Edit2->palette().color(QPalette::Base), QColor(166, 202, 240));
+    EXPECT_EQ(form.milResult->palette().color(QPalette::Base), QColor(166, 202, 240));
   }
   QApplication::setPalette(light);
 }
@@ -71,9 +73,10 @@ TEST(Palettes, CaptionsOnTheFormStayLegibleWhateverItsColour) {
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::WindowText, colour);
     QApplication::setPalette(palette);
-    TForm1 form;
+    MainWindow form;
     for (const QWidget* caption : std::initializer_list<const QWidget*>{
-             form.Label1, form.Label2, form.Label3, form.Label4, form.GroupBox1, form.GroupBox2}) {
+             form.millimetreInputUnit, form.milResultUnit, form.millimetreResultUnit,
+             form.milInputUnit, form.mmToMilGroup, form.milToMmGroup}) {
       EXPECT_GE(ContrastRatio(caption->palette().color(QPalette::WindowText),
                               form.palette().color(QPalette::Window)),
                 4.5)
@@ -94,9 +97,9 @@ TEST(Fonts, TheFirstOfTheDefinitionsFacesThatIsInstalled) {
     }
   }
   if (installed.isEmpty()) GTEST_SKIP() << "none of the definition's faces is installed";
-  TForm1 form;
+  MainWindow form;
   EXPECT_EQ(QFontInfo(form.font()).family().toStdString(), installed.toStdString());
-  EXPECT_EQ(QFontInfo(form.Button1->font()).family().toStdString(), installed.toStdString());
+  EXPECT_EQ(QFontInfo(form.mmToMilButton->font()).family().toStdString(), installed.toStdString());
 }
 
 // The text, one line in the font, is as wide and as high as the rectangle at most.
@@ -110,7 +113,7 @@ void ExpectTextFits(const QFont& font, const QString& text, const QRect& content
 // A new palette of the desktop's (a dark theme) colours the window anew:
 // captions legible on the new form colour, the result fields sky blue, and
 // back again.
-TEST_F(MainWindow, TheWindowIsColouredAnewWhenTheDesktopsColoursChange) {
+TEST_F(MainWindowTest, TheWindowIsColouredAnewWhenTheDesktopsColoursChange) {
   const QPalette light = QApplication::palette();
   QPalette dark = light;
   dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -119,24 +122,26 @@ TEST_F(MainWindow, TheWindowIsColouredAnewWhenTheDesktopsColoursChange) {
     QApplication::setPalette(desktop);
     QApplication::processEvents();
     const QRgb background = desktop.color(QPalette::Window).rgb() & 0xFFFFFF;
-    const RoleColours expected =
-        ColoursOf(ColourRole::Form, {background, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
-    for (QWidget* caption : {static_cast<QWidget*>(form().Label1), static_cast<QWidget*>(form().GroupBox2)}) {
+    const RoleColours expected = ColoursOf(
+        ColourRole::Form, {background, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF});
+    for (QWidget* caption : {static_cast<QWidget*>(form().millimetreInputUnit),
+                             static_cast<QWidget*>(form().milToMmGroup)}) {
       const QPalette shown = caption->palette();
       EXPECT_EQ(shown.color(QPalette::Window).rgb() & 0xFFFFFF, background);
       EXPECT_EQ(shown.color(QPalette::WindowText).rgb() & 0xFFFFFF, expected.text)
           << caption->objectName().toStdString();
       EXPECT_GE(ContrastRatio(expected.text, background), kLegibleContrast);
     }
-    EXPECT_EQ(form().Edit4->palette().color(QPalette::Base), QColor(166, 202, 240));
+    EXPECT_EQ(form().millimetreResult->palette().color(QPalette::Base), QColor(166, 202, 240));
   }
 }
 
-TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
+TEST_F(MainWindowTest, EveryCaptionAndTextFitsItsControl) {
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     ASSERT_EQ(form().devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
   }
-  for (QPushButton* button : {form().Button1, form().Button2, form().Button3, form().Button4}) {
+  for (QPushButton* button :
+       {form().mmToMilButton, form().aboutButton, form().milToMmButton, form().closeButton}) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -144,7 +149,8 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     ExpectTextFits(button->font(), button->text(), contents);
   }
-  for (QLineEdit* field : {form().Edit1, form().Edit2, form().Edit3, form().Edit4}) {
+  for (QLineEdit* field :
+       {form().millimetreInput, form().milResult, form().milInput, form().millimetreResult}) {
     // As the field sets up its own frame (its set-up function is not public).
     QStyleOptionFrame option;
     option.initFrom(field);
@@ -154,7 +160,7 @@ TEST_F(MainWindow, EveryCaptionAndTextFitsItsControl) {
         field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
     ExpectTextFits(field->font(), field->text(), contents);
   }
-  for (QGroupBox* box : {form().GroupBox1, form().GroupBox2}) {
+  for (QGroupBox* box : {form().mmToMilGroup, form().milToMmGroup}) {
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();

@@ -1,5 +1,5 @@
 // The window under Wayland, and at the resolutions that desktops set.
-#include "main_window.h"
+#include "window_fixture.h"
 
 namespace dunmere {
 namespace {
@@ -10,18 +10,18 @@ namespace {
 TEST(Wayland, TheWindowRunsNativelyConvertsShowsTheAboutBoxAndEndsWithZero) {
   if (QGuiApplication::platformName() != "wayland") GTEST_SKIP() << "runs under Wayland";
   LoadNumberFormatSettings(".");
-  TForm1 form;
+  MainWindow form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.windowHandle()->title(), "Dunmere");
-  form.Edit1->setText("25.4");
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(form.Edit2->text(), "1000");
-  form.Edit3->setText("1000");
-  QTest::mouseClick(form.Button3, Qt::LeftButton);
-  EXPECT_EQ(form.Edit4->text(), "25.4");
+  form.millimetreInput->setText("25.4");
+  QTest::mouseClick(form.mmToMilButton, Qt::LeftButton);
+  EXPECT_EQ(form.milResult->text(), "1000");
+  form.milInput->setText("1000");
+  QTest::mouseClick(form.milToMmButton, Qt::LeftButton);
+  EXPECT_EQ(form.millimetreResult->text(), "25.4");
 
-  WithModal([&] { QTest::mouseClick(form.Button2, Qt::LeftButton); },
+  WithModal([&] { QTest::mouseClick(form.aboutButton, Qt::LeftButton); },
             [](QMessageBox& box) {
               EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
               EXPECT_EQ(box.windowTitle(), "Information");
@@ -33,7 +33,7 @@ TEST(Wayland, TheWindowRunsNativelyConvertsShowsTheAboutBoxAndEndsWithZero) {
             });
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-  EXPECT_EQ(ExecEndedBy([&] { QTest::mouseClick(form.Button4, Qt::LeftButton); }), 0);
+  EXPECT_EQ(ExecEndedBy([&] { QTest::mouseClick(form.closeButton, Qt::LeftButton); }), 0);
 }
 
 // Run by ctest under a real X server whose desktop sets the resolution
@@ -48,7 +48,7 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
   const std::map<int, int> textHeights{{120, 16}, {144, 20}, {192, 25}};
   ASSERT_TRUE(textHeights.contains(dpi)) << "no text height known for " << dpi << " dpi";
   LoadNumberFormatSettings(".");
-  TForm1 form;
+  MainWindow form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   // Qt does not scale the window a second time, on top of the window's rule.
@@ -56,11 +56,11 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
   EXPECT_EQ(qRound(form.screen()->logicalDotsPerInchY()), dpi);
   EXPECT_EQ(form.frameGeometry(), QRect(490, 332, 425, 268));
 
-  const Form1Layout layout = LayOut(QtScreenMeasure(form.screen()));
+  const WindowLayout layout = LayOut(QtScreenMeasure(form.screen()));
   ASSERT_EQ(layout.textHeight, textHeights.at(dpi))
       << "the window font's text is not as high as the resolution should make it";
   EXPECT_EQ(form.font().pixelSize(), -layout.fonts[0].height);
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     SCOPED_TRACE(control.name);
     const QWidget* widget = form.Widget(control.id);
     const Rect& place = layout.Place(control.id);
@@ -69,7 +69,7 @@ TEST(HighResolution, TheWindowScalesByItsOwnRuleAndKeepsItsPlaceAndOuterSize) {
     EXPECT_EQ(widget->font().bold(), layout.FontOf(control.id).bold);
   }
   // A field is as high as a line edit makes itself for its font.
-  EXPECT_EQ(form.Edit1->height(), form.Edit1->sizeHint().height());
+  EXPECT_EQ(form.millimetreInput->height(), form.millimetreInput->sizeHint().height());
 }
 
 }  // namespace

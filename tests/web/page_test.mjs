@@ -58,10 +58,16 @@ function watch(page) {
 }
 
 // Replaces a field's text with typed keys, as a user does.
+// A text of thousands of digits goes in as one input, as an input method
+// gives it, rather than key by key (seconds each).
 async function typeInto(page, name, text) {
   await page.focus(field(name));
   await page.keyboard.press("Control+A");
-  await page.keyboard.type(text);
+  if (text.length > 64) {
+    await page.keyboard.insertText(text);
+  } else {
+    await page.keyboard.type(text);
+  }
 }
 
 // Replaces a field's text by a paste, with the keys a user presses.

@@ -2,7 +2,7 @@
 # Runs the page's tests in one browser engine (chromium, the default;
 # firefox; webkit), or skips them (status 77) where that browser or the test
 # modules (npm ci in tests/web) are missing. The commands print the window's
-# layout (tools/form1_layout) and the table of field scenarios as read
+# layout (tools/window_layout) and the table of field scenarios as read
 # (tools/field_scenarios).
 #   tests/web/run.sh SITE LAYOUT-COMMAND SCENARIOS-COMMAND GOLDEN [ENGINE]
 here=$(dirname "$0")

@@ -4,8 +4,8 @@
 # tests/win32/probe.cpp, a Windows program on the same desktop. Run it
 # under tools/with-xvfb.sh with WINEPREFIX set:
 # The places, the tab ring and the arrow path it expects come from the
-# window description (tools/form1_layout.cpp):
-#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe FORM1_LAYOUT.exe \
+# window description (tools/window_layout.cpp):
+#   tools/with-xvfb.sh tests/win32/e2e.sh PROGRAM.exe PROBE.exe WINDOW_LAYOUT.exe \
 #     FIELD_SCENARIOS.exe SCENARIOS_TABLE
 set -euo pipefail
 program=$1

@@ -25,7 +25,7 @@ constexpr std::size_t kShown = 12;
 std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 Control ControlNamed(std::string_view name) {
-  for (const ControlDefinition& control : kForm1Controls)
+  for (const ControlDefinition& control : kControls)
     if (control.name == name) return control.id;
   throw std::invalid_argument("no control " + std::string(name));
 }
@@ -39,13 +39,16 @@ Keystroke KeyNamed(std::string name) {
     key.control |= modifier == "ctrl";
     key.alt |= modifier == "alt";
   }
-  if (name == "Tab") key.key = Key::Tab;
-  else if (name == "Return") key.key = Key::Enter;
-  else if (name.size() == 1) key.key = Key::Printable;
+  if (name == "Tab")
+    key.key = Key::Tab;
+  else if (name == "Return")
+    key.key = Key::Enter;
+  else if (name.size() == 1)
+    key.key = Key::Printable;
   return key;
 }
 
-class ModelWindow : public Form1Calls {
+class ModelWindow : public WindowCalls {
  public:
   struct Field {
     std::u16string text;
@@ -57,7 +60,7 @@ class ModelWindow : public Form1Calls {
   };
 
   ModelWindow() {
-    for (const ControlDefinition& control : kForm1Controls)
+    for (const ControlDefinition& control : kControls)
       if (control.kind == ControlKind::Edit) {
         const std::string start = StartText(control);
         FieldOf(control.id).text.assign(start.begin(), start.end());
@@ -65,7 +68,7 @@ class ModelWindow : public Form1Calls {
     FocusIn(kFirstFocus, FocusReason::Start);
   }
 
-  // Form1Calls: the commands write whole texts, as the program does.
+  // WindowCalls: the commands write whole texts, as the program does.
   std::string Text(EditField field) const override { return Narrow(fields_[Index(field)].text); }
   void SetText(EditField field, std::string_view text) override {
     ProgramWrites(FieldControl(field), std::u16string(text.begin(), text.end()));
@@ -163,8 +166,9 @@ class ModelWindow : public Form1Calls {
     const FocusInCommands commands = OnFocusIn(reason);
     if (commands.selectAll) SetSelection(field, {0, field.text.size()});
     if (commands.showWholeTextTip)
-      ShowTip(WholeTextTip(field.text.size(), kShown,
-                           [&] { return std::pair(field.text, static_cast<int>(field.text.size())); }));
+      ShowTip(WholeTextTip(field.text.size(), kShown, [&] {
+        return std::pair(field.text, static_cast<int>(field.text.size()));
+      }));
   }
 
   void MoveFocus(Control to, FocusReason reason) {

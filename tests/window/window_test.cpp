@@ -13,11 +13,11 @@
 #include "colours.h"
 #include "field_rules.h"
 #include "focus.h"
-#include "form1_controls.h"
 #include "handlers.h"
 #include "layout.h"
 #include "number_format.h"
 #include "screen_scaling.h"
+#include "window_controls.h"
 
 namespace dunmere {
 namespace {
@@ -49,17 +49,17 @@ class FakeScreen : public ScreenMeasure {
 
 TEST(Layout, AtTheDesignedResolutionEveryControlStandsAsDefined) {
   const FakeScreen screen(96, 13);
-  const Form1Layout layout = LayOut(screen);
+  const WindowLayout layout = LayOut(screen);
   ASSERT_EQ(screen.measured, (std::vector<Font>{{-11, false}}));
   EXPECT_EQ(layout.fonts, (std::array<Font, 3>{{{-11, false}, {-16, true}, {-13, false}}}));
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     EXPECT_EQ(layout.Place(control.id), control.place) << control.name;
   }
   // The labels stand in their group boxes, right of their fields.
-  EXPECT_EQ(layout.InWindow(Control::Label1), (Rect{160, 40, 16, 13}));
-  EXPECT_EQ(layout.InWindow(Control::Label2), (Rect{160, 88, 12, 13}));
-  EXPECT_EQ(layout.InWindow(Control::Label4), (Rect{368, 40, 12, 13}));
-  EXPECT_EQ(layout.InWindow(Control::Label3), (Rect{368, 88, 16, 13}));
+  EXPECT_EQ(layout.InWindow(Control::MillimetreInputUnit), (Rect{160, 40, 16, 13}));
+  EXPECT_EQ(layout.InWindow(Control::MilResultUnit), (Rect{160, 88, 12, 13}));
+  EXPECT_EQ(layout.InWindow(Control::MilInputUnit), (Rect{368, 40, 12, 13}));
+  EXPECT_EQ(layout.InWindow(Control::MillimetreResultUnit), (Rect{368, 88, 16, 13}));
   // The scroll range: GroupBox2's right edge, the bottom of "about" and "ciao".
   EXPECT_EQ(layout.extent, (Size{401, 217}));
   // With the margins of GroupBox1 (left) and the group boxes (top) beyond it.
@@ -81,29 +81,29 @@ struct ScaledWindow {
 // clang-format off
 const ScaledWindow kScaledWindows[] = {
     {120, 16, {{{-14, false}, {-20, true}, {-17, false}}},
-     {{Control::GroupBox2, {276, 10, 218, 208}}, {Control::Label3, {453, 108, 20, 16}},
-      {Control::Label4, {453, 49, 15, 16}},      {Control::GroupBox1, {20, 10, 218, 208}},
-      {Control::Label1, {197, 49, 20, 16}},      {Control::Label2, {197, 108, 15, 16}},
-      {Control::Edit1, {39, 39, 149, 31}},     {Control::Edit2, {39, 98, 149, 31}},
-      {Control::Button1, {69, 167, 92, 31}},     {Control::Button2, {148, 236, 92, 31}},
-      {Control::Edit3, {295, 39, 149, 31}},    {Control::Edit4, {295, 98, 149, 31}},
-      {Control::Button3, {325, 167, 92, 31}},    {Control::Button4, {276, 236, 92, 31}}}},
+     {{Control::MilToMmGroup, {276, 10, 218, 208}}, {Control::MillimetreResultUnit, {453, 108, 20, 16}},
+      {Control::MilInputUnit, {453, 49, 15, 16}},      {Control::MmToMilGroup, {20, 10, 218, 208}},
+      {Control::MillimetreInputUnit, {197, 49, 20, 16}},      {Control::MilResultUnit, {197, 108, 15, 16}},
+      {Control::MillimetreInput, {39, 39, 149, 31}},     {Control::MilResult, {39, 98, 149, 31}},
+      {Control::MmToMilButton, {69, 167, 92, 31}},     {Control::AboutButton, {148, 236, 92, 31}},
+      {Control::MilInput, {295, 39, 149, 31}},    {Control::MillimetreResult, {295, 98, 149, 31}},
+      {Control::MilToMmButton, {325, 167, 92, 31}},    {Control::CloseButton, {276, 236, 92, 31}}}},
     {144, 20, {{{-17, false}, {-24, true}, {-22, false}}},
-     {{Control::GroupBox2, {345, 12, 272, 260}}, {Control::Label3, {567, 135, 25, 20}},
-      {Control::Label4, {567, 61, 18, 20}},      {Control::GroupBox1, {25, 12, 272, 260}},
-      {Control::Label1, {247, 61, 25, 20}},      {Control::Label2, {247, 135, 18, 20}},
-      {Control::Edit1, {49, 49, 186, 35}},     {Control::Edit2, {49, 123, 186, 35}},
-      {Control::Button1, {86, 209, 116, 39}},    {Control::Button2, {185, 295, 115, 39}},
-      {Control::Edit3, {369, 49, 186, 35}},    {Control::Edit4, {369, 123, 186, 35}},
-      {Control::Button3, {406, 209, 116, 39}},   {Control::Button4, {345, 295, 115, 39}}}},
+     {{Control::MilToMmGroup, {345, 12, 272, 260}}, {Control::MillimetreResultUnit, {567, 135, 25, 20}},
+      {Control::MilInputUnit, {567, 61, 18, 20}},      {Control::MmToMilGroup, {25, 12, 272, 260}},
+      {Control::MillimetreInputUnit, {247, 61, 25, 20}},      {Control::MilResultUnit, {247, 135, 18, 20}},
+      {Control::MillimetreInput, {49, 49, 186, 35}},     {Control::MilResult, {49, 123, 186, 35}},
+      {Control::MmToMilButton, {86, 209, 116, 39}},    {Control::AboutButton, {185, 295, 115, 39}},
+      {Control::MilInput, {369, 49, 186, 35}},    {Control::MillimetreResult, {369, 123, 186, 35}},
+      {Control::MilToMmButton, {406, 209, 116, 39}},   {Control::CloseButton, {345, 295, 115, 39}}}},
     {192, 25, {{{-22, false}, {-32, true}, {-27, false}}},
-     {{Control::GroupBox2, {431, 15, 340, 325}}, {Control::Label3, {708, 169, 31, 25}},
-      {Control::Label4, {708, 77, 23, 25}},      {Control::GroupBox1, {31, 15, 340, 325}},
-      {Control::Label1, {308, 77, 31, 25}},      {Control::Label2, {308, 169, 23, 25}},
-      {Control::Edit1, {62, 62, 232, 43}},     {Control::Edit2, {62, 154, 232, 43}},
-      {Control::Button1, {108, 262, 144, 48}},   {Control::Button2, {231, 369, 144, 48}},
-      {Control::Edit3, {462, 62, 232, 43}},    {Control::Edit4, {462, 154, 232, 43}},
-      {Control::Button3, {508, 262, 144, 48}},   {Control::Button4, {431, 369, 144, 48}}}},
+     {{Control::MilToMmGroup, {431, 15, 340, 325}}, {Control::MillimetreResultUnit, {708, 169, 31, 25}},
+      {Control::MilInputUnit, {708, 77, 23, 25}},      {Control::MmToMilGroup, {31, 15, 340, 325}},
+      {Control::MillimetreInputUnit, {308, 77, 31, 25}},      {Control::MilResultUnit, {308, 169, 23, 25}},
+      {Control::MillimetreInput, {62, 62, 232, 43}},     {Control::MilResult, {62, 154, 232, 43}},
+      {Control::MmToMilButton, {108, 262, 144, 48}},   {Control::AboutButton, {231, 369, 144, 48}},
+      {Control::MilInput, {462, 62, 232, 43}},    {Control::MillimetreResult, {462, 154, 232, 43}},
+      {Control::MilToMmButton, {508, 262, 144, 48}},   {Control::CloseButton, {431, 369, 144, 48}}}},
 };
 // clang-format on
 
@@ -129,27 +129,27 @@ TEST(Layout, AtHigherResolutionsByTheScalingRuleWorkedOutByHand) {
   for (const ScaledWindow& expected : kScaledWindows) {
     SCOPED_TRACE(expected.dpi);
     const FakeScreen screen(expected.dpi, expected.textHeight);
-    const Form1Layout layout = LayOut(screen);
+    const WindowLayout layout = LayOut(screen);
     // "0" is measured in the window font that follows the resolution.
     ASSERT_FALSE(screen.measured.empty());
     EXPECT_EQ(screen.measured.front(), expected.fonts[0]);
     EXPECT_EQ(layout.textHeight, expected.textHeight);
     EXPECT_EQ(layout.fonts, expected.fonts);
-    for (const ControlDefinition& control : kForm1Controls) {
+    for (const ControlDefinition& control : kControls) {
       EXPECT_EQ(layout.InWindow(control.id), expected.places.at(control.id)) << control.name;
     }
-    EXPECT_EQ(layout.extent.width, expected.places.at(Control::GroupBox2).Right());
-    EXPECT_EQ(layout.extent.height, expected.places.at(Control::Button4).Bottom());
+    EXPECT_EQ(layout.extent.width, expected.places.at(Control::MilToMmGroup).Right());
+    EXPECT_EQ(layout.extent.height, expected.places.at(Control::CloseButton).Bottom());
   }
 }
 
 TEST(Layout, AWindowFontWhoseZeroIsThirteenHighScalesNothing) {
   // At 120 pixels per inch a face whose "0" stays 13 pixels high keeps the
   // definition's places and own fonts; only the window font follows.
-  const Form1Layout layout = LayOut(FakeScreen(120, 13));
+  const WindowLayout layout = LayOut(FakeScreen(120, 13));
   EXPECT_EQ(layout.fonts[0], (Font{-14, false}));
   EXPECT_EQ(layout.fonts[1], (Font{-16, true}));
-  EXPECT_EQ(layout.Place(Control::Edit1), (Rect{32, 32, 121, 28}));
+  EXPECT_EQ(layout.Place(Control::MillimetreInput), (Rect{32, 32, 121, 28}));
 }
 
 // Captions as a user's own text settings draw them: every character 9
@@ -163,14 +163,14 @@ class SpacedScreen : public FakeScreen {
 };
 
 TEST(Layout, AButtonGrowsAboutItsCentreToHoldItsCaption) {
-  const Form1Layout layout = LayOut(SpacedScreen());
+  const WindowLayout layout = LayOut(SpacedScreen());
   // "mm => mil" is 81 wide and keeps 2 pixels either side: 85, 10 more
   // than the definition's 75, 5 of them to the left.
-  EXPECT_EQ(layout.Place(Control::Button1), (Rect{51, 136, 85, 25}));
-  EXPECT_EQ(layout.Place(Control::Button3), (Rect{259, 136, 85, 25}));
+  EXPECT_EQ(layout.Place(Control::MmToMilButton), (Rect{51, 136, 85, 25}));
+  EXPECT_EQ(layout.Place(Control::MilToMmButton), (Rect{259, 136, 85, 25}));
   // "about" (45 + 4) and "ciao" fit as they stand, in height too (17 + 2).
-  EXPECT_EQ(layout.Place(Control::Button2), (Rect{120, 192, 75, 25}));
-  EXPECT_EQ(layout.Place(Control::Label4), (Rect{144, 32, 27, 17}));
+  EXPECT_EQ(layout.Place(Control::AboutButton), (Rect{120, 192, 75, 25}));
+  EXPECT_EQ(layout.Place(Control::MilInputUnit), (Rect{144, 32, 27, 17}));
 }
 
 // Stacked on a screen of 96 pixels per inch whose "0" is 14 pixels high in
@@ -182,22 +182,22 @@ TEST(Layout, AButtonGrowsAboutItsCentreToHoldItsCaption) {
 // two, 129 to 322, are centred under the column (17 to 208) below that.
 TEST(Layout, StackedTheConvertersStandInOneColumnWithNoTextUnderTwelvePixels) {
   const FakeScreen screen(96, 14);
-  const Form1Layout layout = LayOut(screen, Arrangement::Stacked);
+  const WindowLayout layout = LayOut(screen, Arrangement::Stacked);
   EXPECT_EQ(layout.arrangement, Arrangement::Stacked);
   ASSERT_FALSE(screen.measured.empty());
   EXPECT_EQ(screen.measured.front(), (Font{-12, false}));
   EXPECT_EQ(layout.fonts, (std::array<Font, 3>{{{-12, false}, {-17, true}, {-15, false}}}));
   // clang-format off
   const std::map<Control, Rect> expected{
-      {Control::GroupBox1, {17, 9, 191, 182}},   {Control::Edit1, {34, 34, 131, 28}},
-      {Control::Edit2, {34, 86, 131, 28}},       {Control::Button1, {60, 146, 81, 27}},
-      {Control::Label1, {172, 43, 17, 14}},      {Control::Label2, {172, 95, 13, 14}},
-      {Control::GroupBox2, {17, 207, 191, 182}}, {Control::Edit3, {34, 232, 131, 28}},
-      {Control::Edit4, {34, 284, 131, 28}},      {Control::Button3, {60, 344, 81, 27}},
-      {Control::Label4, {172, 241, 13, 14}},     {Control::Label3, {172, 293, 17, 14}},
-      {Control::Button2, {16, 405, 81, 27}},     {Control::Button4, {128, 405, 81, 27}}};
+      {Control::MmToMilGroup, {17, 9, 191, 182}},   {Control::MillimetreInput, {34, 34, 131, 28}},
+      {Control::MilResult, {34, 86, 131, 28}},       {Control::MmToMilButton, {60, 146, 81, 27}},
+      {Control::MillimetreInputUnit, {172, 43, 17, 14}},      {Control::MilResultUnit, {172, 95, 13, 14}},
+      {Control::MilToMmGroup, {17, 207, 191, 182}}, {Control::MilInput, {34, 232, 131, 28}},
+      {Control::MillimetreResult, {34, 284, 131, 28}},      {Control::MilToMmButton, {60, 344, 81, 27}},
+      {Control::MilInputUnit, {172, 241, 13, 14}},     {Control::MillimetreResultUnit, {172, 293, 17, 14}},
+      {Control::AboutButton, {16, 405, 81, 27}},     {Control::CloseButton, {128, 405, 81, 27}}};
   // clang-format on
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     EXPECT_EQ(layout.InWindow(control.id), expected.at(control.id)) << control.name;
   }
   EXPECT_EQ(layout.extent, (Size{209, 432}));
@@ -231,22 +231,22 @@ TEST(Layout, OnAPhoneTheWindowAsLargeAsTheScreenHoldsIt) {
     int leastAcross;
     Arrangement arrangement;
   } cases[] = {
-      {{302, 540}, 272, Arrangement::Stacked},   {{342, 560}, 306, Arrangement::Stacked},
-      {{394, 700}, 350, Arrangement::Stacked},   {{762, 290}, 0, Arrangement::AsDefined},
-      {{622, 300}, 0, Arrangement::AsDefined},   {{1262, 700}, 0, Arrangement::AsDefined},
+      {{302, 540}, 272, Arrangement::Stacked}, {{342, 560}, 306, Arrangement::Stacked},
+      {{394, 700}, 350, Arrangement::Stacked}, {{762, 290}, 0, Arrangement::AsDefined},
+      {{622, 300}, 0, Arrangement::AsDefined}, {{1262, 700}, 0, Arrangement::AsDefined},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room.width);
-    const Form1Layout filled = LayOutToFill(ProportionalScreen(96), c.room, c.leastAcross);
+    const WindowLayout filled = LayOutToFill(ProportionalScreen(96), c.room, c.leastAcross);
     EXPECT_EQ(filled.arrangement, c.arrangement);
     // One by one, each window font at the least resolution that gives it:
     // the largest window that fits across and down, or the first that is
     // the least width across where that is larger.
-    Form1Layout chosen = ForTouch(LayOutFor(ProportionalScreen(96), c.room.width));
+    WindowLayout chosen = ForTouch(LayOutFor(ProportionalScreen(96), c.room.width));
     bool wideEnough = false;
     for (int ppi = 97; ppi <= 480; ++ppi) {
       if (WindowFontHeightFor(-11, ppi) == WindowFontHeightFor(-11, ppi - 1)) continue;
-      const Form1Layout layout = ForTouch(LayOutFor(ProportionalScreen(ppi), c.room.width));
+      const WindowLayout layout = ForTouch(LayOutFor(ProportionalScreen(ppi), c.room.width));
       const Size client = ClientArea(layout);
       if (client.width > c.room.width || (client.height > c.room.height && wideEnough)) break;
       chosen = layout;
@@ -256,12 +256,15 @@ TEST(Layout, OnAPhoneTheWindowAsLargeAsTheScreenHoldsIt) {
     EXPECT_EQ(filled.places, chosen.places);
     EXPECT_LE(ClientArea(filled).width, c.room.width);
     EXPECT_GE(-filled.fonts[0].height, 12);
-    for (Control button : {Control::Button1, Control::Button2, Control::Button3, Control::Button4}) {
+    for (Control button : {Control::MmToMilButton, Control::AboutButton, Control::MilToMmButton,
+                           Control::CloseButton}) {
       EXPECT_GE(filled.Place(button).height, kTouchTarget);
     }
     // Upright, the window is wide; sideways it fits the screen's height.
-    if (c.room.height > c.room.width) EXPECT_GE(ClientArea(filled).width, c.leastAcross);
-    else EXPECT_LE(ClientArea(filled).height, c.room.height);
+    if (c.room.height > c.room.width)
+      EXPECT_GE(ClientArea(filled).width, c.leastAcross);
+    else
+      EXPECT_LE(ClientArea(filled).height, c.room.height);
   }
 }
 
@@ -299,17 +302,19 @@ TEST(Layout, MessageBoxesOpenInTheCentreOfTheWorkArea) {
 
 TEST(Focus, TabRingArrowPathAndFirstFocus) {
   using enum Control;
-  EXPECT_EQ(kTabRing, (std::array{Edit1, Edit2, Button1, Button2, Edit3, Edit4, Button3, Button4}));
-  EXPECT_EQ(kArrowPath, (std::array{Edit1, Edit2, Button1, GroupBox1, Button2, Edit3, Edit4,
-                                    Button3, GroupBox2, Button4}));
-  EXPECT_EQ(kFirstFocus, Edit1);
-  EXPECT_EQ(AlongArrowPath(Button4, 1), Edit1);
-  EXPECT_EQ(AlongArrowPath(Edit1, -1), Button4);
-  EXPECT_EQ(NextTabStop(Button4, false), Edit1);
-  EXPECT_EQ(NextTabStop(Edit1, true), Button4);
+  EXPECT_EQ(kTabRing, (std::array{MillimetreInput, MilResult, MmToMilButton, AboutButton, MilInput,
+                                  MillimetreResult, MilToMmButton, CloseButton}));
+  EXPECT_EQ(kArrowPath,
+            (std::array{MillimetreInput, MilResult, MmToMilButton, MmToMilGroup, AboutButton,
+                        MilInput, MillimetreResult, MilToMmButton, MilToMmGroup, CloseButton}));
+  EXPECT_EQ(kFirstFocus, MillimetreInput);
+  EXPECT_EQ(AlongArrowPath(CloseButton, 1), MillimetreInput);
+  EXPECT_EQ(AlongArrowPath(MillimetreInput, -1), CloseButton);
+  EXPECT_EQ(NextTabStop(CloseButton, false), MillimetreInput);
+  EXPECT_EQ(NextTabStop(MillimetreInput, true), CloseButton);
   // From a group box, Tab goes on from its place on the path.
-  EXPECT_EQ(NextTabStop(GroupBox1, false), Button2);
-  EXPECT_EQ(NextTabStop(GroupBox1, true), Button1);
+  EXPECT_EQ(NextTabStop(MmToMilGroup, false), AboutButton);
+  EXPECT_EQ(NextTabStop(MmToMilGroup, true), MmToMilButton);
 }
 
 TEST(Focus, WhatEachKeyDoes) {
@@ -320,35 +325,35 @@ TEST(Focus, WhatEachKeyDoes) {
     KeyResponse response;
   };
   const Case cases[] = {
-      {Edit1, {Key::Tab}, {KeyAction::Focus, Edit2, true}},
-      {Edit1, {Key::Tab, true}, {KeyAction::Focus, Button4}},
-      {Button4, {Key::Tab}, {KeyAction::Focus, Edit1, true}},
-      {Edit1, {Key::Tab, false, true}, {KeyAction::Nothing}},  // Ctrl+Tab
-      {Edit1, {Key::Tab, true, true}, {KeyAction::Nothing}},   // Ctrl+Shift+Tab
-      {Button1,
+      {MillimetreInput, {Key::Tab}, {KeyAction::Focus, MilResult, true}},
+      {MillimetreInput, {Key::Tab, true}, {KeyAction::Focus, CloseButton}},
+      {CloseButton, {Key::Tab}, {KeyAction::Focus, MillimetreInput, true}},
+      {MillimetreInput, {Key::Tab, false, true}, {KeyAction::Nothing}},  // Ctrl+Tab
+      {MillimetreInput, {Key::Tab, true, true}, {KeyAction::Nothing}},   // Ctrl+Shift+Tab
+      {MmToMilButton,
        {Key::Tab, false, false, true},
        {KeyAction::Nothing}},  // Alt+Tab reaching the window
-      {Button1, {Key::Enter}, {KeyAction::Press}},
-      {Button1, {Key::Enter, true}, {KeyAction::Nothing}},  // Shift+Enter
-      {Button1, {Key::Enter, false, true}, {KeyAction::Nothing}},
-      {Button1, {Key::Enter, false, false, true}, {KeyAction::Nothing}},
-      {Edit1, {Key::Enter}, {KeyAction::Nothing}},   // no default button
-      {Edit2, {Key::Escape}, {KeyAction::Nothing}},  // no cancel button
-      {Button4, {Key::Escape}, {KeyAction::Nothing}},
-      {Button4, {Key::Space}, {KeyAction::Toolkit}},
-      {Button1, {Key::Right}, {KeyAction::Focus, GroupBox1}},
-      {GroupBox1, {Key::Down}, {KeyAction::Focus, Button2}},
-      {Button2, {Key::Left}, {KeyAction::Focus, GroupBox1}},
-      {Button4, {Key::Down}, {KeyAction::Focus, Edit1, true}},  // wrapping
-      {Button1, {Key::Up}, {KeyAction::Focus, Edit2, true}},
-      {Edit3, {Key::Left}, {KeyAction::Toolkit}},  // in a field the caret moves
-      {Edit3, {Key::Up}, {KeyAction::CaretBackward}},
-      {Edit3, {Key::Down, true}, {KeyAction::CaretForward}},
-      {Edit3, {Key::PageDown}, {KeyAction::Nothing}},
-      {Edit3, {Key::Printable}, {KeyAction::Toolkit}},
-      {Edit3, {Key::Printable, false, false, true}, {KeyAction::Nothing}},  // Alt+x
-      {Edit3, {Key::Printable, false, true, true}, {KeyAction::Toolkit}},   // AltGr
-      {Edit3, {Key::Other, false, false, true}, {KeyAction::Toolkit}},      // Alt+F4
+      {MmToMilButton, {Key::Enter}, {KeyAction::Press}},
+      {MmToMilButton, {Key::Enter, true}, {KeyAction::Nothing}},  // Shift+Enter
+      {MmToMilButton, {Key::Enter, false, true}, {KeyAction::Nothing}},
+      {MmToMilButton, {Key::Enter, false, false, true}, {KeyAction::Nothing}},
+      {MillimetreInput, {Key::Enter}, {KeyAction::Nothing}},  // no default button
+      {MilResult, {Key::Escape}, {KeyAction::Nothing}},       // no cancel button
+      {CloseButton, {Key::Escape}, {KeyAction::Nothing}},
+      {CloseButton, {Key::Space}, {KeyAction::Toolkit}},
+      {MmToMilButton, {Key::Right}, {KeyAction::Focus, MmToMilGroup}},
+      {MmToMilGroup, {Key::Down}, {KeyAction::Focus, AboutButton}},
+      {AboutButton, {Key::Left}, {KeyAction::Focus, MmToMilGroup}},
+      {CloseButton, {Key::Down}, {KeyAction::Focus, MillimetreInput, true}},  // wrapping
+      {MmToMilButton, {Key::Up}, {KeyAction::Focus, MilResult, true}},
+      {MilInput, {Key::Left}, {KeyAction::Toolkit}},  // in a field the caret moves
+      {MilInput, {Key::Up}, {KeyAction::CaretBackward}},
+      {MilInput, {Key::Down, true}, {KeyAction::CaretForward}},
+      {MilInput, {Key::PageDown}, {KeyAction::Nothing}},
+      {MilInput, {Key::Printable}, {KeyAction::Toolkit}},
+      {MilInput, {Key::Printable, false, false, true}, {KeyAction::Nothing}},  // Alt+x
+      {MilInput, {Key::Printable, false, true, true}, {KeyAction::Toolkit}},   // AltGr
+      {MilInput, {Key::Other, false, false, true}, {KeyAction::Toolkit}},      // Alt+F4
   };
   for (const Case& c : cases) {
     const KeyResponse response = OnKey(c.focused, c.key);
@@ -417,8 +422,16 @@ TEST(FieldRules, AnInsertionGoesInWholeWithoutItsLineBreaksAtTheEndOrNotAtAll) {
   EXPECT_STREQ(RefusalMessage(Refusal::None), "");
   // A byte of UTF-8 is no character: NEL's second byte, or the separators'
   // last, is no line break.
-  EXPECT_EQ(DecideInsertion(std::string_view("25.4\xC2\x85" "5"), 0, 0).refused, Refusal::None);
-  EXPECT_EQ(DecideInsertion(std::string_view("\x28" "5"), 0, 0).refused, Refusal::None);
+  EXPECT_EQ(DecideInsertion(std::string_view("25.4\xC2\x85"
+                                             "5"),
+                            0, 0)
+                .refused,
+            Refusal::None);
+  EXPECT_EQ(DecideInsertion(std::string_view("\x28"
+                                             "5"),
+                            0, 0)
+                .refused,
+            Refusal::None);
 }
 
 TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
@@ -450,7 +463,10 @@ TEST(FieldRules, AClipboardsTextIsReadNoFurtherThanTheDecisionNeeds) {
   EXPECT_EQ(trimmed.refused, Refusal::None);
   EXPECT_EQ(trimmed.inserted.size(), 32767u);
   // A NUL before the ones that end the memory is the text's own: refused.
-  const std::u16string innerNul(u"25.4\0" u"5\0\0", 8);
+  const std::u16string innerNul(
+      u"25.4\0"
+      u"5\0\0",
+      8);
   EXPECT_EQ(DecideInsertion(innerNul.data(), innerNul.size(), 0, 0).refused, Refusal::Nul);
   const std::u16string padded(u"25.4\0\0\0", 7);
   EXPECT_EQ(DecideInsertion(padded.data(), padded.size(), 0, 0).inserted, u"25.4");
@@ -513,7 +529,7 @@ TEST(Colours, TheFormKeepsItsColourAndItsCaptionsStayLegible) {
 }
 
 // Four fields in memory and a record of the window's other calls.
-class FakeForm : public Form1Calls {
+class FakeForm : public WindowCalls {
  public:
   std::string Text(EditField field) const override { return fields_.Text(field); }
   void SetText(EditField field, std::string_view text) override {
@@ -538,15 +554,15 @@ class FakeForm : public Form1Calls {
 
 TEST(Handlers, EachButtonRunsItsCommand) {
   FakeForm form;
-  Click(Control::Button1, form);
-  Click(Control::Button3, form);
-  EXPECT_EQ(form.Text(EditField::Edit2), "1000");
-  EXPECT_EQ(form.Text(EditField::Edit4), "25.4");
-  Click(Control::Button2, form);
-  Click(Control::Button4, form);
+  Click(Control::MmToMilButton, form);
+  Click(Control::MilToMmButton, form);
+  EXPECT_EQ(form.Text(EditField::MilResult), "1000");
+  EXPECT_EQ(form.Text(EditField::MillimetreResult), "25.4");
+  Click(Control::AboutButton, form);
+  Click(Control::CloseButton, form);
   // Controls without a handler do nothing.
-  Click(Control::Edit1, form);
-  Click(Control::GroupBox1, form);
+  Click(Control::MillimetreInput, form);
+  Click(Control::MmToMilGroup, form);
   EXPECT_EQ(form.calls, (std::vector<std::string>{"about", "close"}));
 }
 
@@ -558,38 +574,47 @@ TEST(Handlers, TheStartTextsHaveTheSeparatorInForce) {
   for (const char* separator : {".", ","}) {
     LoadNumberFormatSettings(separator);
     FakeForm form;
-    for (EditField field : {EditField::Edit1, EditField::Edit2, EditField::Edit3, EditField::Edit4}) {
+    for (EditField field : {EditField::MillimetreInput, EditField::MilResult, EditField::MilInput,
+                            EditField::MillimetreResult}) {
       form.SetText(field, StartText(Definition(FieldControl(field))));
     }
-    EXPECT_EQ(form.Text(EditField::Edit2), std::string("39") + separator + "37");
-    EXPECT_EQ(form.Text(EditField::Edit4), std::string("0") + separator + "254");
-    Click(Control::Button3, form);
-    EXPECT_EQ(form.Text(EditField::Edit4), std::string("0") + separator + "254");
+    EXPECT_EQ(form.Text(EditField::MilResult), std::string("39") + separator + "37");
+    EXPECT_EQ(form.Text(EditField::MillimetreResult), std::string("0") + separator + "254");
+    Click(Control::MilToMmButton, form);
+    EXPECT_EQ(form.Text(EditField::MillimetreResult), std::string("0") + separator + "254");
     // Captions are not numbers.
-    EXPECT_STREQ(StartText(Definition(Control::Button1)).c_str(), Definition(Control::Button1).text);
+    EXPECT_STREQ(StartText(Definition(Control::MmToMilButton)).c_str(),
+                 Definition(Control::MmToMilButton).text);
   }
   LoadNumberFormatSettings(".");
 }
 
 TEST(Handlers, AnAnnouncementSaysTheResultFieldAndItsText) {
   FakeForm form;
-  Click(Control::Button1, form);
-  EXPECT_EQ(Announcement(Handler::Button1Click, form), "result in mils: 1000");
-  Click(Control::Button3, form);
-  EXPECT_EQ(Announcement(Handler::Button3Click, form), "result in millimetres: 25.4");
-  EXPECT_EQ(Announcement(Handler::Button2Click, form), "");
+  Click(Control::MmToMilButton, form);
+  EXPECT_EQ(Announcement(Handler::ConvertMillimetresToMils, form), "result in mils: 1000");
+  Click(Control::MilToMmButton, form);
+  EXPECT_EQ(Announcement(Handler::ConvertMilsToMillimetres, form), "result in millimetres: 25.4");
+  EXPECT_EQ(Announcement(Handler::ShowAbout, form), "");
   EXPECT_EQ(Announcement(Handler::None, form), "");
 }
 
 TEST(Controls, EachConvertersControlsBelongToItsGroupBox) {
   const std::map<Control, std::optional<Control>> expected = {
-      {Control::Edit1, Control::GroupBox1},   {Control::Edit2, Control::GroupBox1},
-      {Control::Button1, Control::GroupBox1}, {Control::Label1, Control::GroupBox1},
-      {Control::Label2, Control::GroupBox1},  {Control::Edit3, Control::GroupBox2},
-      {Control::Edit4, Control::GroupBox2},   {Control::Button3, Control::GroupBox2},
-      {Control::Label3, Control::GroupBox2},  {Control::Label4, Control::GroupBox2},
-      {Control::GroupBox1, std::nullopt},     {Control::GroupBox2, std::nullopt},
-      {Control::Button2, std::nullopt},       {Control::Button4, std::nullopt},
+      {Control::MillimetreInput, Control::MmToMilGroup},
+      {Control::MilResult, Control::MmToMilGroup},
+      {Control::MmToMilButton, Control::MmToMilGroup},
+      {Control::MillimetreInputUnit, Control::MmToMilGroup},
+      {Control::MilResultUnit, Control::MmToMilGroup},
+      {Control::MilInput, Control::MilToMmGroup},
+      {Control::MillimetreResult, Control::MilToMmGroup},
+      {Control::MilToMmButton, Control::MilToMmGroup},
+      {Control::MillimetreResultUnit, Control::MilToMmGroup},
+      {Control::MilInputUnit, Control::MilToMmGroup},
+      {Control::MmToMilGroup, std::nullopt},
+      {Control::MilToMmGroup, std::nullopt},
+      {Control::AboutButton, std::nullopt},
+      {Control::CloseButton, std::nullopt},
   };
   ASSERT_EQ(expected.size(), kControlCount);
   for (const auto& [control, group] : expected) {
@@ -598,9 +623,10 @@ TEST(Controls, EachConvertersControlsBelongToItsGroupBox) {
 }
 
 TEST(Handlers, AButtonsResultFieldIsTheOneThatItsClickWrites) {
-  constexpr EditField kFields[] = {EditField::Edit1, EditField::Edit2, EditField::Edit3,
-                                   EditField::Edit4};
-  for (Control button : {Control::Button1, Control::Button2, Control::Button3, Control::Button4}) {
+  constexpr EditField kFields[] = {EditField::MillimetreInput, EditField::MilResult,
+                                   EditField::MilInput, EditField::MillimetreResult};
+  for (Control button : {Control::MmToMilButton, Control::AboutButton, Control::MilToMmButton,
+                         Control::CloseButton}) {
     FakeForm form;
     for (EditField field : kFields) form.SetText(field, "7");
     Click(button, form);
@@ -615,13 +641,13 @@ TEST(Handlers, AButtonsResultFieldIsTheOneThatItsClickWrites) {
 TEST(Handlers, AFailureThatEscapesAHandlerIsShownAndTheProgramGoesOn) {
   FakeForm form;
   form.failing = true;
-  Click(Control::Button1, form);  // the failure branch's write fails too
-  Click(Control::Button2, form);
+  Click(Control::MmToMilButton, form);  // the failure branch's write fails too
+  Click(Control::AboutButton, form);
   EXPECT_EQ(form.calls,
             (std::vector<std::string>{"failure: the field went away", "failure: Unknown failure"}));
   form.failing = false;
-  Click(Control::Button1, form);
-  EXPECT_EQ(form.Text(EditField::Edit2), "1000");
+  Click(Control::MmToMilButton, form);
+  EXPECT_EQ(form.Text(EditField::MilResult), "1000");
   EXPECT_EQ(FailureCaption(""), " ");
   EXPECT_EQ(FailureCaption("Lengths"), "Lengths");
 }

@@ -1,7 +1,8 @@
 // Dunmere in the page: draws the window that the WebAssembly module
-// describes and hands its events to the module, whose rules say what each
-// one does and whose handlers run the commands. Nothing here decides a rule
-// of the window; it only draws, measures and passes on.
+// describes and hands its events to the module, whose rules say what a key
+// does, what a field takes and what a click runs, and whose handlers run
+// the commands. The page draws, measures and passes events on, and moves a
+// field's caret and its tip as the browser's own fields do.
 "use strict";
 
 (() => {
@@ -13,7 +14,7 @@
   const box = document.getElementById("box");
   const tip = document.getElementById("tip");
   const canvas = document.createElement("canvas").getContext("2d");
-  let engine; // the module's exports
+  let module; // the module's exports
   let controls = []; // the elements that draw the controls, by the description's index
 
   // The first of the definition's faces that the browser has, and the
@@ -35,10 +36,17 @@
 
   // Texts in the module's memory, as UTF-8: of a given size, or up to a NUL.
   const decoder = new TextDecoder(), encoder = new TextEncoder();
-  const bytes = () => new Uint8Array(engine.memory.buffer);
+  const bytes = () => new Uint8Array(module.memory.buffer);
   const textAt = (address, size) =>
     decoder.decode(bytes().subarray(address, size === undefined ? bytes().indexOf(0, address) : address + size));
-  const jsonAt = (address) => JSON.parse(textAt(address));
+  // A text the module hands over, in memory from its malloc: freed once read.
+  const takeText = (address) => {
+    if (address === 0) throw new RangeError("no memory for the module's answer");
+    const text = textAt(address);
+    module.free(address);
+    return text;
+  };
+  const takeJson = (address) => JSON.parse(takeText(address));
 
   // A caption as the page draws it, measured on a probe in the window: in
   // the font and the spacing in force, which a user's own style or least
@@ -69,10 +77,10 @@
   const page = {
     textHeight(height, bold) {
       // The face's ascent and descent per pixel of size, read once at a
-      // large size so that the browser's own rounding drops out (one engine
+      // large size so that the browser's own rounding drops out (one module
       // rounds each to the nearest pixel, another up), then each rounded at
       // this size, as desktop font systems do: the same height in every
-      // engine.
+      // module.
       const [ascent, descent] = remembered(`extent ${bold}`, () => {
         useFont(cssFont(-2000, bold));
         const metrics = canvas.measureText("0");
@@ -93,7 +101,7 @@
         const box = probe.getBoundingClientRect();
         return [Math.ceil(box.width), Math.ceil(box.height)];
       });
-      new DataView(engine.memory.buffer).setInt32(heightAddress, drawnHeight, true);
+      new DataView(module.memory.buffer).setInt32(heightAddress, drawnHeight, true);
       return width;
     },
     fieldHeight(height, bold) {
@@ -111,11 +119,11 @@
     fieldText(field, sizeAddress) {
       // Handed over in memory from the module's malloc, which it frees.
       const text = encoder.encode(fieldOf(field).value);
-      const address = engine.malloc(text.length + 1);
+      const address = module.malloc(text.length + 1);
       if (address === 0) throw new RangeError("no memory for a field's text");
       bytes().set(text, address);
       bytes()[address + text.length] = 0;
-      new DataView(engine.memory.buffer).setInt32(sizeAddress, text.length, true);
+      new DataView(module.memory.buffer).setInt32(sizeAddress, text.length, true);
       return address;
     },
     setFieldText(field, address, size) {
@@ -129,7 +137,7 @@
     showAboutBox: () => showBox(description.aboutCaption, description.aboutText, "information"),
     closeWindow,
     showFailure: (address, size) =>
-      showBox(description.failureCaption, textAt(address, size), "error", () => engine.dunmere_failure_box_closed()),
+      showBox(description.failureCaption, textAt(address, size), "error", () => module.dunmere_failure_box_closed()),
     logFailure: (address, size) => console.error(`${description.caption}: ${textAt(address, size)}`),
     // Asked when the page starts and when the browser's languages change.
     decimalSeparator: (address, size) =>
@@ -140,7 +148,7 @@
   // --- What a click gives, said to a screen reader. ---
   const said = document.getElementById("said");
   function click(index) {
-    const text = textAt(engine.dunmere_click(index));
+    const text = takeText(module.dunmere_click(index));
     if (!text) return;
     // Said again even where it is the same as the last: emptied first.
     said.textContent = "";
@@ -169,7 +177,7 @@
     line.style.whiteSpace = "nowrap";
     line.style.maxWidth = "none";
     box.showModal();
-    const longest = engine.dunmere_longest_message_line(document.documentElement.clientWidth);
+    const longest = module.dunmere_longest_message_line(document.documentElement.clientWidth);
     if (line.getBoundingClientRect().width > longest) {
       line.style.whiteSpace = "normal";
       line.style.maxWidth = `${longest}px`;
@@ -211,7 +219,7 @@
     canvas.font = style.font;
     const width = Math.ceil(canvas.measureText(input.value).width);
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    return engine.dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
+    return module.dunmere_shows_whole_text_tip(input.value.length, width, Math.floor(room))
       ? input.value : "";
   }
   function showTip(input, text) {
@@ -233,31 +241,33 @@
   }
 
   // --- Typing, pastes and drops: decided by the module as the text comes. ---
-  // How many of the first UTF-16 units of `text` a field (its value and
-  // selection) takes in place of its selection, or minus the reason it
-  // refuses the text whole.
+  // What a field (its value and selection) does with `text` in place of its
+  // selection: `taken`, how many of its first UTF-16 units go in, or
+  // `refusal`, why it refuses the text whole (null where it does not).
   function decideInsertion(field, text) {
-    engine.dunmere_insertion_begin(field.value.length, field.selectionEnd - field.selectionStart);
-    const size = engine.dunmere_insertion_buffer_size();
-    const buffer = new Uint16Array(engine.memory.buffer, engine.dunmere_insertion_buffer(), size);
+    const insertion = module.dunmere_insertion_begin(field.value.length, field.selectionEnd - field.selectionStart);
+    if (insertion === 0) throw new RangeError("no memory to decide an insertion");
+    const size = module.dunmere_insertion_buffer_size();
+    const buffer = new Uint16Array(module.memory.buffer, module.dunmere_insertion_buffer(insertion), size);
     for (let start = 0; start < text.length; start += size) {
       const part = text.slice(start, start + size);
       for (let i = 0; i < part.length; ++i) buffer[i] = part.charCodeAt(i);
-      if (!engine.dunmere_insertion_feed(part.length)) break;
+      if (!module.dunmere_insertion_feed(insertion, part.length)) break;
     }
-    return engine.dunmere_insertion_result();
+    const { taken, refusal } = takeJson(module.dunmere_insertion_end(insertion));
+    return { taken, refusal: refusal ? description.refusals[refusal] : null };
   }
   // Says why a text was refused, where decideInsertion answered so; whether it was.
-  function refused(input, inserted) {
-    if (inserted >= 0) return false;
-    showTip(input, description.refusals[-inserted]);
+  function refused(input, decision) {
+    if (!decision.refusal) return false;
+    showTip(input, decision.refusal);
     return true;
   }
   // Puts the part of a text that the rule takes in place of the selection
   // as an edit of the user's, which Ctrl+Z undoes.
-  function insertByRule(input, text, inserted = decideInsertion(input, text)) {
-    if (refused(input, inserted) || inserted === 0) return; // nothing to insert: the field stays as it was
-    const part = text.slice(0, inserted);
+  function insertByRule(input, text, decision = decideInsertion(input, text)) {
+    if (refused(input, decision) || decision.taken === 0) return; // nothing to insert: the field stays as it was
+    const part = text.slice(0, decision.taken);
     // Set anew, the selection ends the typing before, so that the text is
     // an edit of its own and not more of that typing.
     input.setSelectionRange(input.selectionStart, input.selectionEnd, input.selectionDirection);
@@ -289,15 +299,14 @@
   function keystroke(event) {
     let key = description.keys[event.key];
     if (key === undefined) key = event.key.length === 1 ? description.keys.Printable : description.keys.Other;
-    return engine.dunmere_on_key(event.currentTarget.dataset.index, key, event.shiftKey,
-                                  event.ctrlKey, event.altKey);
+    return takeJson(module.dunmere_on_key(event.currentTarget.dataset.index, key, event.shiftKey,
+                                          event.ctrlKey, event.altKey));
   }
   function onKey(event) {
     // A key on a control in a group box reaches the group box too: each
     // control answers its own keys only.
     if (event.target !== event.currentTarget) return;
-    const response = keystroke(event);
-    const action = response & 0xFF, target = (response >> 8) & 0xFF, selectsText = (response >> 16) & 1;
+    const { action, target, selectsText } = keystroke(event);
     const actions = description.actions;
     if (action === actions.Toolkit) return;
     event.preventDefault();
@@ -371,7 +380,7 @@
         case kinds.Edit:
           element = document.createElement("input");
           element.type = "text";
-          element.value = textAt(engine.dunmere_start_text(index));
+          element.value = takeText(module.dunmere_start_text(index));
           element.className = "field";
           element.autocomplete = "off";
           element.spellcheck = false;
@@ -426,10 +435,10 @@
       // paste; one that it takes without its line breaks at the end, or
       // refuses, the rule inserts or refuses.
       const text = event.clipboardData.getData("text/plain");
-      const inserted = decideInsertion(input, text);
-      if (inserted === text.length) return;
+      const decision = decideInsertion(input, text);
+      if (!decision.refusal && decision.taken === text.length) return;
       event.preventDefault();
-      insertByRule(input, text, inserted);
+      insertByRule(input, text, decision);
     });
     // A text dragged over a field may be dropped anywhere on it, its
     // selection too (which the browser refuses as a drop target).
@@ -468,15 +477,15 @@
       before = { value: input.value, selectionStart: input.selectionStart, selectionEnd: input.selectionEnd };
       if (!event.data || event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") return;
       // Typed text is taken by the browser, as typed, where the field takes it whole.
-      const inserted = decideInsertion(input, event.data);
-      if (inserted !== event.data.length) {
+      const decision = decideInsertion(input, event.data);
+      if (decision.refusal || decision.taken !== event.data.length) {
         event.preventDefault();
-        refused(input, inserted);
+        refused(input, decision);
       }
     });
     input.addEventListener("dblclick", (event) => {
       event.preventDefault();
-      input.setSelectionRange(0, engine.dunmere_double_click_end(input.value.length));
+      input.setSelectionRange(0, module.dunmere_double_click_end(input.value.length));
     });
     // The pointer's tip after the desktop's delay, as a tooltip shows.
     let hoverTimer = 0;
@@ -532,7 +541,7 @@
     const upright = down > across;
     const leastAcross = touched.matches && upright ? Math.ceil(description.leastUprightPercent * pageWidth / 100) - frame : 0;
     form.dataset.fills = touched.matches ? "screen" : "";
-    const layout = jsonAt(engine.dunmere_layout(Math.floor(across), Math.floor(down), leastAcross, touched.matches ? 1 : 0));
+    const layout = takeJson(module.dunmere_layout(Math.floor(across), Math.floor(down), leastAcross, touched.matches ? 1 : 0));
     form.dataset.arrangement = layout.stacked ? "stacked" : "defined";
     const [width, height] = layout.client;
     form.style.width = `${width}px`;
@@ -604,8 +613,8 @@
     const hex = (colour) => `#${colour.toString(16).padStart(6, "0")}`;
     const roles = new Set(description.controls.map((control) => control.colour));
     for (const role of roles) {
-      const [own, background, text] = jsonAt(engine.dunmere_colours(role, formColour, textColour));
-      if (!own) continue;
+      const { ownBackground, background, text } = takeJson(module.dunmere_colours(role, formColour, textColour));
+      if (!ownBackground) continue;
       for (const element of form.querySelectorAll(`.colour-${role}`)) {
         element.style.backgroundColor = hex(background);
         element.style.color = hex(text);
@@ -641,9 +650,9 @@
 
   // The window, once the module is there.
   function start(exports) {
-    engine = exports;
-    engine.dunmere_load_separator();
-    addEventListener("languagechange", () => engine.dunmere_load_separator());
+    module = exports;
+    module.dunmere_load_separator();
+    addEventListener("languagechange", () => module.dunmere_load_separator());
     build();
     // In a font smaller than any least size a user sets.
     settings.style.font = cssFont(-9, false);

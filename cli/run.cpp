@@ -1,6 +1,7 @@
 // dunmere-convert: the converters of the desktop program on the command line.
 // Each text gives the line that the converter's output field would show.
-#include <csignal>
+#include "run.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,10 +17,6 @@
 #include "parse.h"
 #include "quote.h"
 #include "system_locale.h"
-
-#ifdef _WIN32
-#include "windows/utf16.h"
-#endif
 
 namespace {
 
@@ -37,29 +34,11 @@ using dunmere::kExitInputOutput;
 constexpr std::string_view kUsage =
     "usage: dunmere-convert [--decimal-separator C] mm2mil|mil2mm [--] [TEXT...]";
 
-// What differs between the systems: where the user's separator comes
-// from, and how a run is ended from outside.
-#ifdef _WIN32
-#define DUNMERE_USERS_SEPARATOR "user's (the decimal symbol of the Region settings)"
-#define DUNMERE_HELP_OPTION "  --help, /?              show this help\n"
-#define DUNMERE_ENDING                                                            \
-  "Ctrl+C and Ctrl+Break end it at once; the answers to every line read before\n" \
-  "it waited are written by then.\n"
-#define DUNMERE_CLOSED_PIPE "Writing into a pipe whose reader has gone is a write error too.\n"
-#else
-#define DUNMERE_USERS_SEPARATOR "user's (LC_ALL, LC_NUMERIC, LANG)"
-#define DUNMERE_HELP_OPTION "  --help                  show this help\n"
-#define DUNMERE_ENDING                                                             \
-  "SIGTERM, SIGINT and SIGHUP end it at once, with the signal's status; the\n"     \
-  "answers to every line read before it waited are written by then, and no line\n" \
-  "is ever written in part.\n"
-#define DUNMERE_CLOSED_PIPE                                                    \
-  "Writing into a pipe whose reader has gone ends it by SIGPIPE, as it ends\n" \
-  "other filters, unless SIGPIPE is ignored: then that is a write error too.\n"
-#endif
-
-// clang-format off: the help as it reads, a line of it a line here.
-constexpr std::string_view kHelp =
+// The help, with what the system says in its place.
+std::string Help(const dunmere::cli::SystemTexts& system) {
+  // The help as it reads, a line of it a line here.
+  // clang-format off
+  return std::string(
     "Converts lengths between millimetres and mils (100 mil = 2.54 mm) exactly as the\n"
     "Dunmere window shows them.\n"
     "\n"
@@ -72,10 +51,10 @@ constexpr std::string_view kHelp =
     "                  mark at its start is skipped\n"
     "\n"
     "  --decimal-separator C   use C as the decimal separator instead of the\n"
-    "                          " DUNMERE_USERS_SEPARATOR "; one ASCII\n"
+    "                          ") + std::string(system.usersSeparator) + "; one ASCII\n"
     "                          character, not a digit, space, control character,\n"
     "                          +, -, E or e\n"
-    DUNMERE_HELP_OPTION
+    + std::string(system.helpOption) +
     "  --version               show the version\n"
     "  --                      every argument after it is a mode or a text\n"
     "\n"
@@ -85,7 +64,7 @@ constexpr std::string_view kHelp =
     "converter would wait for more input, so it can answer a person or a program\n"
     "line by line.\n"
     "\n"
-    DUNMERE_ENDING
+    + std::string(system.ending) +
     "\n"
     "Exit status: 0 when every text converted, 1 when one gave \"false input\",\n"
     "2 for a usage error, 3 when standard input could not be read or standard\n"
@@ -94,8 +73,9 @@ constexpr std::string_view kHelp =
     "when standard input is UTF-16 or UTF-32 (it begins with that byte-order\n"
     "mark), which it refuses before converting anything. A file-size limit is a\n"
     "write error, as a full disk is.\n"
-    DUNMERE_CLOSED_PIPE;
-// clang-format on
+    + std::string(system.closedPipe);
+  // clang-format on
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "dunmere-convert: %s (%.*s)\n", message.c_str(),
@@ -251,20 +231,14 @@ struct Options {
   std::vector<std::string_view> operands;  // the mode, then the texts
 };
 
-// Windows programs show their help for /?.
-#ifdef _WIN32
-constexpr bool kSlashAsksForHelp = true;
-#else
-constexpr bool kSlashAsksForHelp = false;
-#endif
-
 // Options may stand anywhere before "--"; there, an argument that starts
 // with "--" is an option and any other (such as -3.5) an operand.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
+bool ParseOptions(int argc, char** argv, bool slashAsksForHelp, Options& options,
+                  std::string& problem) {
   bool optionsEnded = false;
   for (int arg = 1; arg < argc; ++arg) {
     const std::string_view word = argv[arg];
-    if (kSlashAsksForHelp && !optionsEnded && word == "/?") {
+    if (slashAsksForHelp && !optionsEnded && word == "/?") {
       options.help = true;
     } else if (optionsEnded || !word.starts_with("--")) {
       options.operands.push_back(word);
@@ -292,48 +266,52 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
   return true;
 }
 
-}  // namespace
+const ConverterDefinition* ModeNamed(std::string_view word) {
+  return word == "mm2mil" ? &dunmere::kMmToMil : word == "mil2mm" ? &dunmere::kMilToMm : nullptr;
+}
 
-static int Run(int argc, char** argv) {
-#ifdef SIGXFSZ
-  // A file-size limit (ulimit -f) is a write error, as a full disk is, not
-  // a signal that ends the run with its last line cut.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  Options options;
-  if (std::string problem; !ParseOptions(argc, argv, options, problem)) return UsageError(problem);
-  if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + std::string(kHelp));
-  if (options.version) return WriteAndClose("dunmere-convert " DUNMERE_VERSION "\n");
-
-  const auto modeNamed = [](std::string_view word) -> const ConverterDefinition* {
-    return word == "mm2mil" ? &dunmere::kMmToMil : word == "mil2mm" ? &dunmere::kMilToMm : nullptr;
-  };
+// The converter that the mode names; null, with the usage problem said, for none.
+const ConverterDefinition* ConverterOf(const Options& options, std::string& problem) {
   const ConverterDefinition* converter =
-      options.operands.empty() ? nullptr : modeNamed(options.operands.front());
-  if (converter == nullptr && options.separatorGiven && modeNamed(options.separator)) {
-    return UsageError("--decimal-separator took the mode " + Quoted(options.separator) +
-                      " as its value (give the separator right after it)");
+      options.operands.empty() ? nullptr : ModeNamed(options.operands.front());
+  if (converter == nullptr && options.separatorGiven && ModeNamed(options.separator)) {
+    problem = "--decimal-separator took the mode " + Quoted(options.separator) +
+              " as its value (give the separator right after it)";
+  } else if (options.operands.empty()) {
+    problem = "no mode given";
+  } else if (converter == nullptr) {
+    problem = "unknown mode " + Quoted(options.operands.front());
   }
-  if (options.operands.empty()) return UsageError("no mode given");
-  if (converter == nullptr) return UsageError("unknown mode " + Quoted(options.operands.front()));
+  return converter;
+}
 
-  if (options.separatorGiven) {
-    const std::string& c = options.separator;
-    // A byte of 128 or more is part of a character in UTF-8, never one of its own.
-    if (c.size() != 1 || static_cast<unsigned char>(c[0]) >= 0x80) {
-      return UsageError("the decimal separator must be one ASCII character, not " + Quoted(c) +
-                        " (" + std::to_string(c.size()) + (c.size() == 1 ? " byte)" : " bytes)"));
-    }
-    if (dunmere::DecimalCharFor(c) != c[0]) {
-      return UsageError("the decimal separator " + Quoted(c) +
-                        " cannot be used: it must not be a digit, a space, a control "
-                        "character, +, -, E or e");
-    }
-    dunmere::LoadNumberFormatSettings(c);
-  } else {
+// Takes the separator given, or the user's; false, with the usage problem
+// said, for one given that cannot be used.
+bool LoadSeparator(const Options& options, std::string& problem) {
+  if (!options.separatorGiven) {
     dunmere::LoadSystemNumberFormatSettings();
+    return true;
   }
+  const std::string& c = options.separator;
+  // A byte of 128 or more is part of a character in UTF-8, never one of its own.
+  if (c.size() != 1 || static_cast<unsigned char>(c[0]) >= 0x80) {
+    problem = "the decimal separator must be one ASCII character, not " + Quoted(c) + " (" +
+              std::to_string(c.size()) + (c.size() == 1 ? " byte)" : " bytes)");
+    return false;
+  }
+  if (dunmere::DecimalCharFor(c) != c[0]) {
+    problem = "the decimal separator " + Quoted(c) +
+              " cannot be used: it must not be a digit, a space, a control character, +, -, E "
+              "or e";
+    return false;
+  }
+  dunmere::LoadNumberFormatSettings(c);
+  return true;
+}
 
+// Converts the texts given, or without any the lines of standard input,
+// and writes the answers: the exit status.
+int ConvertAll(const Options& options, const ConverterDefinition& converter) {
   const bool fromInput = options.operands.size() == 1;
   if (fromInput && dunmere::cli::InputIsOutput(0, 1)) {
     std::fprintf(stderr,
@@ -342,7 +320,7 @@ static int Run(int argc, char** argv) {
     return kExitInputOutput;
   }
   LineWriter out(1);
-  LineConverter lines(*converter, dunmere::NumberFormatSettings.DecimalChar, out);
+  LineConverter lines(converter, dunmere::NumberFormatSettings.DecimalChar, out);
   int readError = 0;
   if (fromInput) {
     readError = lines.ConvertLines(0);
@@ -367,13 +345,16 @@ static int Run(int argc, char** argv) {
   return lines.Failed() ? kExitFalseInput : kExitConverted;
 }
 
-#ifdef _WIN32
-// The arguments as the command line holds them: a text that is no number
-// stays no number (Utf8Arguments).
-int wmain(int argc, wchar_t** wideArgv) {
-  dunmere::Utf8Arguments arguments(argc, wideArgv);
-  return Run(arguments.Count(), arguments.Values());
+}  // namespace
+
+int dunmere::cli::Run(int argc, char** argv, const SystemTexts& system) {
+  Options options;
+  std::string problem;
+  if (!ParseOptions(argc, argv, system.slashAsksForHelp, options, problem))
+    return UsageError(problem);
+  if (options.help) return WriteAndClose(std::string(kUsage) + "\n" + Help(system));
+  if (options.version) return WriteAndClose("dunmere-convert " DUNMERE_VERSION "\n");
+  const ConverterDefinition* converter = ConverterOf(options, problem);
+  if (converter == nullptr || !LoadSeparator(options, problem)) return UsageError(problem);
+  return ConvertAll(options, *converter);
 }
-#else
-int main(int argc, char** argv) { return Run(argc, argv); }
-#endif

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -14,11 +14,11 @@
 
 #include "application.h"
 #include "colours.h"
-#include "edit_field_guard.h"
 #include "field_behaviour.h"
 #include "focus.h"
 #include "layout.h"
 #include "message_box.h"
+#include "number_field.h"
 #include "screen_measure.h"
 
 namespace dunmere {
@@ -40,7 +40,7 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
       return new QLabel(text, parent);
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, parent);
-      new EditFieldGuard(edit);
+      new NumberField(edit);
       return edit;
     }
     case ControlKind::Button: {
@@ -97,9 +97,9 @@ Keystroke KeystrokeOf(const QKeyEvent& event) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kForm1Window.caption));
+  setWindowTitle(QString::fromUtf8(kMainWindow.caption));
 
   // The controls live on a page that scrolls when the window is smaller than they need.
   scrollArea_ = new QScrollArea(this);
@@ -112,13 +112,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollArea_);
 
-  const Form1Layout fitted = LayOut(QtScreenMeasure(screen()));
+  const WindowLayout fitted = LayOut(QtScreenMeasure(screen()));
   setFont(DefinitionFont(fitted.fonts[0]));
   CreateControls(page, fitted);
   page->setMinimumSize(fitted.extent.width, fitted.extent.height);
 
-  move(kForm1Window.left, kForm1Window.top);
-  fittedSize_ = QSize(kForm1Window.width, kForm1Window.height);
+  move(kMainWindow.left, kMainWindow.top);
+  fittedSize_ = QSize(kMainWindow.width, kMainWindow.height);
   resize(fittedSize_);
 
   // At the first activation the first focus has its text selected.
@@ -127,8 +127,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   if (OnFocusIn(FocusReason::Start).selectAll) first->selectAll();
 }
 
-void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {
-  for (const ControlDefinition& control : kForm1Controls) {
+void MainWindow::CreateControls(QWidget* page, const WindowLayout& layout) {
+  for (const ControlDefinition& control : kControls) {
     QWidget* widget = CreateControl(control, control.parent ? Widget(*control.parent) : page);
     widgets_[Index(control.id)] = widget;
     Member(control.id, [widget](auto& member) {
@@ -157,7 +157,7 @@ void TForm1::CreateControls(QWidget* page, const Form1Layout& layout) {
     setTabOrder(Widget(kTabRing[i - 1]), Widget(kTabRing[i]));
 }
 
-bool TForm1::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
     case QEvent::Show:
@@ -175,7 +175,7 @@ bool TForm1::event(QEvent* event) {
     case QEvent::ApplicationPaletteChange:
       // The desktop's colours changed (a light or dark theme, a contrast
       // setting): each role's colours follow from the new ones.
-      for (const ControlDefinition& control : kForm1Controls) {
+      for (const ControlDefinition& control : kControls) {
         Colour(Widget(control.id), control.colour);
       }
       break;
@@ -189,17 +189,17 @@ bool TForm1::event(QEvent* event) {
 // window manager tells the frame only after the window is mapped (or later,
 // when it changes its decorations): each time the frame is found to differ,
 // the inner size is set anew, unless the user has resized the window since.
-void TForm1::FitOuterSize() {
+void MainWindow::FitOuterSize() {
   if (!isVisible() || size() != fittedSize_) return;
   const QSize frame = frameGeometry().size() - size();
   if (frame == fittedFrame_) return;
   fittedFrame_ = frame;
-  fittedSize_ = QSize(kForm1Window.width, kForm1Window.height) - frame;
+  fittedSize_ = QSize(kMainWindow.width, kMainWindow.height) - frame;
   resize(fittedSize_);
 }
 
 // A control that takes the focus shows whole, the window scrolled as far as it needs.
-void TForm1::ScrollIntoView(const QWidget& control) {
+void MainWindow::ScrollIntoView(const QWidget& control) {
   const QRect place = control.geometry();
   const QSize view = scrollArea_->viewport()->size();
   QScrollBar* across = scrollArea_->horizontalScrollBar();
@@ -208,7 +208,7 @@ void TForm1::ScrollIntoView(const QWidget& control) {
   down->setValue(ScrollToShow(down->value(), view.height(), place.top(), place.bottom() + 1));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto at = std::ranges::find(widgets_, watched);
   if (at == widgets_.end()) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) ScrollIntoView(**at);
@@ -242,18 +242,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Field texts are UTF-8: any character outside ASCII makes a text no number.
-std::string TForm1::Text(EditField field) const { return Field(field)->text().toStdString(); }
+std::string MainWindow::Text(EditField field) const { return Field(field)->text().toStdString(); }
 
-void TForm1::SetText(EditField field, std::string_view text) {
+void MainWindow::SetText(EditField field, std::string_view text) {
   QLineEdit* edit = Field(field);
   edit->setText(Utf8(text));
-  edit->setCursorPosition(0);  // shown from its beginning (Form1Calls)
+  edit->setCursorPosition(0);  // shown from its beginning (WindowCalls)
 }
 
-void TForm1::ShowAboutBox() { aboutBox_.Show(); }
+void MainWindow::ShowAboutBox() { aboutBox_.Show(); }
 
-void TForm1::CloseWindow() { close(); }
+void MainWindow::CloseWindow() { close(); }
 
-void TForm1::ShowFailure(std::string_view message) { ShowFailureBox(Utf8(message)); }
+void MainWindow::ShowFailure(std::string_view message) { ShowFailureBox(Utf8(message)); }
 
 }  // namespace dunmere

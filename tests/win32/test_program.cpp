@@ -1,5 +1,7 @@
-// The test build's hooks (test_hooks.h); linked into dunmere_test_hooks only.
-#include "test_hooks.h"
+// The program as the Windows tests run it: with hooks that take a decimal
+// separator, an input method's text and a failure for the next click from
+// a test (program_hooks.h).
+#include "program_hooks.h"
 
 #include <imm.h>
 
@@ -13,9 +15,9 @@ namespace dunmere {
 namespace {
 
 // A window whose calls fail, but for the error box, which shows the failure.
-class Failing : public Form1Calls {
+class Failing : public WindowCalls {
  public:
-  Failing(Form1Calls& form, std::string message) : form_(form), message_(std::move(message)) {}
+  Failing(WindowCalls& form, std::string message) : form_(form), message_(std::move(message)) {}
   std::string Text(EditField) const override { Fail(); }
   void SetText(EditField, std::string_view) override { Fail(); }
   void ShowAboutBox() override { Fail(); }
@@ -25,11 +27,11 @@ class Failing : public Form1Calls {
  private:
   [[noreturn]] void Fail() const { throw std::runtime_error(message_); }
 
-  Form1Calls& form_;
+  WindowCalls& form_;
   std::string message_;
 };
 
-class Hooks : public TestHooks {
+class TestHooks : public ProgramHooks {
  public:
   bool Take(const COPYDATASTRUCT& data) override {
     if (data.dwData == kFailureForTests) {
@@ -42,7 +44,8 @@ class Hooks : public TestHooks {
     if (data.dwData == kCompositionForTests) {
       // As an input method ends a composition: its text, then done.
       HWND field = GetFocus();
-      std::wstring text = Widen(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
+      std::wstring text =
+          Widen(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
       HIMC context = ImmGetContext(field);
       if (context == nullptr) return false;
       const bool composed =
@@ -57,9 +60,9 @@ class Hooks : public TestHooks {
     return true;
   }
 
-  const std::string& Separator() const override { return separator_; }
+  std::string_view Separator() const override { return separator_; }
 
-  void Click(Control control, Form1Calls& form) override {
+  void Click(Control control, WindowCalls& form) override {
     if (!std::exchange(failNext_, false)) {
       dunmere::Click(control, form);
       return;
@@ -75,8 +78,10 @@ class Hooks : public TestHooks {
   bool failNext_ = false;
 };
 
-Hooks hooks;
-const bool installed = (testHooks = &hooks, true);
-
 }  // namespace
 }  // namespace dunmere
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
+  dunmere::TestHooks hooks;
+  return dunmere::RunProgram(instance, showMode, hooks);
+}

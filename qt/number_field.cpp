@@ -1,4 +1,4 @@
-#include "edit_field_guard.h"
+#include "number_field.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +58,8 @@ class LengthLimit : public QValidator {
 // other windows put it. Qt takes the point it is given for the pointer's
 // and puts its tip a cursor's height lower: the tip is moved back to it.
 void ShowTip(QLineEdit* field, const QString& text) {
-  const QPoint place = field->mapToGlobal(QPoint(0, field->height() + PlaceTip(TipCause::Focus).gap));
+  const QPoint place =
+      field->mapToGlobal(QPoint(0, field->height() + PlaceTip(TipCause::Focus).gap));
   QToolTip::showText(place, text, field, {}, kTipMilliseconds);
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->inherits("QTipLabel") && window->isVisible()) window->move(place);
@@ -75,7 +76,8 @@ void EndUndoStep(QLineEdit* field) {
   const int length = static_cast<int>(field->selectedText().size());
   field->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
   if (length > 0) {
-    field->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+    field->setSelection(cursor == start ? start + length : start,
+                        cursor == start ? -length : length);
   } else {
     field->setCursorPosition(cursor);
   }
@@ -85,7 +87,7 @@ void EndUndoStep(QLineEdit* field) {
 
 QString RefusalTip(Refusal refused) { return QString::fromUtf8(RefusalMessage(refused)); }
 
-EditFieldGuard::EditFieldGuard(QLineEdit* field)
+NumberField::NumberField(QLineEdit* field)
     : QObject(field), field_(field), textBefore_(field->text()) {
   // Room for one character past the longest text: a longer text that the
   // field inserts itself is cut to this at once, cheaply, and the validator
@@ -94,7 +96,7 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   field->setMaxLength(kMaxFieldLength + 1);
   field->setValidator(new LengthLimit(this, [this] { Refused(Refusal::TooLong); }));
   field->installEventFilter(this);
-  connect(field, &QLineEdit::textEdited, this, &EditFieldGuard::Edited);
+  connect(field, &QLineEdit::textEdited, this, &NumberField::Edited);
   // A text set by the program clears the history; a user's edit keeps it.
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (OnTextChanged(!field_->isUndoAvailable()).hideTip && QToolTip::isVisible())
@@ -107,11 +109,11 @@ EditFieldGuard::EditFieldGuard(QLineEdit* field)
   ShowWholeTextOnHover();
 }
 
-int EditFieldGuard::TextWidth() const {
+int NumberField::TextWidth() const {
   return field_->fontMetrics().horizontalAdvance(field_->text());
 }
 
-int EditFieldGuard::TextRoom() const {
+int NumberField::TextRoom() const {
   // The text's room as the field paints it: its contents less the two
   // pixels that a line edit keeps free on either side.
   constexpr int kMargins = 2 * 2;
@@ -127,13 +129,13 @@ int EditFieldGuard::TextRoom() const {
 
 // A number wider than the field is the field's tooltip, for the pointer,
 // and shown when the field takes the focus.
-void EditFieldGuard::ShowWholeTextOnHover() {
+void NumberField::ShowWholeTextOnHover() {
   const QString tip = WholeTextTip(static_cast<std::size_t>(field_->text().size()), TextRoom(),
                                    [this] { return std::pair(field_->text(), TextWidth()); });
   if (tip != field_->toolTip()) field_->setToolTip(tip);
 }
 
-bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
+bool NumberField::eventFilter(QObject* watched, QEvent* event) {
   if (watched != field_ || field_->isReadOnly()) return false;
   // Whatever the event does to the text, a selection is replaced whole.
   selectedBefore_ = field_->selectionLength();
@@ -217,12 +219,12 @@ bool EditFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-EditFieldGuard::~EditFieldGuard() {
+NumberField::~NumberField() {
   stopReading_ = true;
   if (reader_.joinable()) reader_.join();
 }
 
-void EditFieldGuard::Paste(QClipboard::Mode mode) {
+void NumberField::Paste(QClipboard::Mode mode) {
   if (PasteFromX(mode)) return;
   selectedBefore_ = field_->selectionLength();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
@@ -230,7 +232,7 @@ void EditFieldGuard::Paste(QClipboard::Mode mode) {
   Insert(InsertionWay::Pasted, data->text());
 }
 
-bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
+bool NumberField::PasteFromX(QClipboard::Mode mode) {
 #if DUNMERE_X_SELECTION
   const display_start::NamedServer server = display_start::NamedDisplayServer();
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !server.x11) return false;
@@ -239,8 +241,8 @@ bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
     pendingPaste_ = mode;
     return true;
   }
-  const auto which = mode == QClipboard::Selection ? x_selection::Which::Primary
-                                                   : x_selection::Which::Clipboard;
+  const auto which =
+      mode == QClipboard::Selection ? x_selection::Which::Primary : x_selection::Which::Clipboard;
   const auto length = static_cast<std::size_t>(field_->text().size());
   const auto selected = static_cast<std::size_t>(field_->selectedText().size());
   reader_ = std::thread([this, display = std::string(server.value), which, length, selected] {
@@ -269,10 +271,12 @@ bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
     const auto outcome = x_selection::Read(
         display.c_str(), which,
         [&](std::string_view bytes) {
-          const QString part = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+          const QString part =
+              utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
           kept += QStringView(part).left(kMaxFieldLength + 1 - kept.size());
-          const bool more = decider.Feed(std::u16string_view(
-              reinterpret_cast<const char16_t*>(part.utf16()), static_cast<std::size_t>(part.size())));
+          const bool more =
+              decider.Feed(std::u16string_view(reinterpret_cast<const char16_t*>(part.utf16()),
+                                               static_cast<std::size_t>(part.size())));
           if (!more) decide(true);
           return more;
         },
@@ -294,16 +298,16 @@ bool EditFieldGuard::PasteFromX(QClipboard::Mode mode) {
 #endif
 }
 
-bool EditFieldGuard::Insert(InsertionWay way, const QString& text, qsizetype dropPlace) {
-  const auto start = static_cast<std::size_t>(
-      field_->hasSelectedText() ? field_->selectionStart() : field_->cursorPosition());
-  const auto commands = OnInsertion(
-      way,
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size())),
-      static_cast<std::size_t>(field_->text().size()),
-      Selection{start, start + static_cast<std::size_t>(field_->selectedText().size())},
-      static_cast<std::size_t>(dropPlace));
+bool NumberField::Insert(InsertionWay way, const QString& text, qsizetype dropPlace) {
+  const auto start = static_cast<std::size_t>(field_->hasSelectedText() ? field_->selectionStart()
+                                                                        : field_->cursorPosition());
+  const auto commands =
+      OnInsertion(way,
+                  std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                      static_cast<std::size_t>(text.size())),
+                  static_cast<std::size_t>(field_->text().size()),
+                  Selection{start, start + static_cast<std::size_t>(field_->selectedText().size())},
+                  static_cast<std::size_t>(dropPlace));
   if (commands.refuse != Refusal::None) {
     Refused(commands.refuse);
     return false;
@@ -319,14 +323,12 @@ bool EditFieldGuard::Insert(InsertionWay way, const QString& text, qsizetype dro
   return true;
 }
 
-void EditFieldGuard::Refused(Refusal refused) {
+void NumberField::Refused(Refusal refused) {
   // Shown once a refused change has been undone.
-  QTimer::singleShot(0, field_, [field = field_, refused] {
-    ShowTip(field, RefusalTip(refused));
-  });
+  QTimer::singleShot(0, field_, [field = field_, refused] { ShowTip(field, RefusalTip(refused)); });
 }
 
-void EditFieldGuard::Edited(const QString& text) {
+void NumberField::Edited(const QString& text) {
   // The history keeps a step for each character removed and each inserted.
   // At least those between the prefix and the suffix that the texts before
   // and after share were removed, and at least the selection, which a text

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -42,11 +42,11 @@
 
 #include "application.h"
 #include "colours.h"
-#include "edit_field_guard.h"
 #include "focus.h"
-#include "form1.h"
 #include "layout.h"
+#include "main_window.h"
 #include "message_box.h"
+#include "number_field.h"
 #include "number_format.h"
 #include "screen_measure.h"
 #include "screen_scaling.h"
@@ -54,14 +54,13 @@
 #include "support/field_scenarios.h"
 #include "title.h"
 
-
 namespace dunmere {
 
 // Runs `inspect` on the modal window that `open` brings up, which must
 // then close it; a modal window left open is closed after a while so that
 // a failing test does not hang.
 inline void WithModal(const std::function<void()>& open,
-               const std::function<void(QMessageBox&)>& inspect) {
+                      const std::function<void(QMessageBox&)>& inspect) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -95,20 +94,20 @@ inline int ExecEndedBy(const std::function<void()>& end) {
   return code;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadNumberFormatSettings(".");
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
 
-  TForm1& form() { return *form_; }
+  MainWindow& form() { return *form_; }
   QWidget* Focus() const { return QApplication::focusWidget(); }
 
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
 };
 
 }  // namespace dunmere

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <array>
 
-#include "form1_controls.h"
 #include "handlers.h"
 #include "message_box.h"
+#include "window_controls.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,15 +17,15 @@ class QScrollArea;
 
 namespace dunmere {
 
-struct Form1Layout;
+struct WindowLayout;
 
-class TForm1 : public QWidget,
-               public Form1Calls,
-               public Form1Controls<QLineEdit*, QPushButton*, QGroupBox*, QLabel*> {
+class MainWindow : public QWidget,
+                   public WindowCalls,
+                   public WindowControls<QLineEdit*, QPushButton*, QGroupBox*, QLabel*> {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit MainWindow(QWidget* parent = nullptr);
 
   // The calls that the handlers make.
   std::string Text(EditField field) const override;
@@ -45,7 +45,7 @@ class TForm1 : public QWidget,
   bool event(QEvent* event) override;
 
  private:
-  void CreateControls(QWidget* page, const Form1Layout& layout);
+  void CreateControls(QWidget* page, const WindowLayout& layout);
   void ScrollIntoView(const QWidget& control);
   void FitOuterSize();
 
@@ -56,8 +56,5 @@ class TForm1 : public QWidget,
   QSize fittedFrame_{0, 0};
   QSize fittedSize_;
 };
-
-// The one main window, set when it is created.
-inline TForm1* Form1 = nullptr;
 
 }  // namespace dunmere

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include <commctrl.h>
 
@@ -19,7 +19,6 @@
 #include "message_box.h"
 #include "screen_measure.h"
 #include "scrolling.h"
-#include "test_hooks.h"
 #include "windows/utf16.h"
 
 namespace dunmere {
@@ -66,15 +65,16 @@ Keystroke KeystrokeOf(const MSG& message) {
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
+MainWindow::MainWindow(HINSTANCE instance, Application& application)
+    : instance_(instance), application_(application) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
   // A dialog's data: the dialog manager's keyboard rules run on this window.
   windowClass.cbWndExtra = DLGWINDOWEXTRA;
   windowClass.hInstance = instance;
-  windowClass.hIcon = Application != nullptr ? Application->Icon() : nullptr;
-  windowClass.hIconSm = Application != nullptr ? Application->SmallIcon() : nullptr;
+  windowClass.hIcon = application.Icon();
+  windowClass.hIconSm = application.SmallIcon();
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   // The dialog manager paints the form with its role's brush (WM_CTLCOLORDLG).
   windowClass.hbrBackground = nullptr;
@@ -85,10 +85,10 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   // The designed place and outer size, frame and title bar included, at
   // every resolution; the window is not moved onto the screen. The scroll
   // bars come with SetScrollInfo, when they are needed.
-  const std::wstring caption = Widen(kForm1Window.caption);
+  const std::wstring caption = Widen(kMainWindow.caption);
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                            kForm1Window.left, kForm1Window.top, kForm1Window.width,
-                            kForm1Window.height, owner, nullptr, instance, this);
+                            kMainWindow.left, kMainWindow.top, kMainWindow.width,
+                            kMainWindow.height, application.hwnd(), nullptr, instance, this);
   if (window_ == nullptr) return;
   tips_ = std::make_unique<FieldTips>(window_, instance_);
   CreateControls();
@@ -97,10 +97,10 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : instance_(instance) {
   if (OnFocusIn(FocusReason::Start).selectAll) SendMessageW(lastFocus_, EM_SETSEL, 0, -1);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::CreateControls() {
-  const Form1Layout layout = LayOut(GdiScreenMeasure());
+void MainWindow::CreateControls() {
+  const WindowLayout layout = LayOut(GdiScreenMeasure());
   for (std::size_t role = 0; role < fonts_.size(); ++role) {
     fonts_[role] = CreateDefinitionFont(layout.fonts[role]);
   }
@@ -111,7 +111,7 @@ void TForm1::CreateControls() {
   // along the arrow path (group boxes among them, which Tab skips as they
   // are no tab stops, and the arrow keys do not).
   std::vector<Control> order;
-  for (const ControlDefinition& control : kForm1Controls) {
+  for (const ControlDefinition& control : kControls) {
     if (control.kind == ControlKind::Label) order.push_back(control.id);
   }
   order.insert(order.end(), kArrowPath.begin(), kArrowPath.end());
@@ -146,8 +146,8 @@ void TForm1::CreateControls() {
         break;
     }
     if (IsTabStop(id)) style |= WS_TABSTOP;
-    HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(StartText(control)).c_str(), style,
-                                 rect.left, rect.top, rect.width, rect.height, window_,
+    HWND child = CreateWindowExW(extendedStyle, windowClass, Widen(StartText(control)).c_str(),
+                                 style, rect.left, rect.top, rect.width, rect.height, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(id))),
                                  instance_, nullptr);
     SendMessageW(child, WM_SETFONT,
@@ -159,7 +159,7 @@ void TForm1::CreateControls() {
   scrolling_->Fit();
 }
 
-bool TForm1::PreTranslate(const MSG& message) {
+bool MainWindow::PreTranslate(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
   Control focused{};
   if (!ControlOf(message.hwnd, focused)) return false;
@@ -187,13 +187,14 @@ bool TForm1::PreTranslate(const MSG& message) {
   return false;
 }
 
-void TForm1::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
-  tips_->PointerMoved({Edit1, Edit2, Edit3, Edit4}, field, wParam, lParam);
+void MainWindow::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
+  tips_->PointerMoved({millimetreInput, milResult, milInput, millimetreResult}, field, wParam,
+                      lParam);
 }
 
-void TForm1::InsertionRefused(HWND field, Refusal refused) { tips_->Refused(field, refused); }
+void MainWindow::InsertionRefused(HWND field, Refusal refused) { tips_->Refused(field, refused); }
 
-void TForm1::OnCommand(int id, int code) {
+void MainWindow::OnCommand(int id, int code) {
   Control control{};
   if (!ControlOfId(id, control)) return;
   if (Definition(control).kind == ControlKind::Edit) {
@@ -211,11 +212,7 @@ void TForm1::OnCommand(int id, int code) {
   }
   if (code == BN_SETFOCUS) scrolling_->Show(GetDlgItem(window_, id));
   if (code != BN_CLICKED) return;
-  if (testHooks != nullptr) {
-    testHooks->Click(control, *this);
-  } else {
-    Click(control, *this);
-  }
+  application_.Click(control, *this);
   // What it gave, for a screen reader to say.
   if (const auto result = ResultField(Definition(control).onClick); result && IsWindow(window_))
     Member(*result, [](HWND field) { AnnounceChange(field); });
@@ -223,7 +220,7 @@ void TForm1::OnCommand(int id, int code) {
 
 // A control's colours by its role; 0 leaves a control of the desktop's
 // colours to the dialog manager.
-LRESULT TForm1::OnColour(HWND window, HDC dc) {
+LRESULT MainWindow::OnColour(HWND window, HDC dc) {
   Control control{};
   if (!ControlOf(window, control)) return 0;
   const ColourRole role = Definition(control).colour;
@@ -234,7 +231,7 @@ LRESULT TForm1::OnColour(HWND window, HDC dc) {
   return reinterpret_cast<LRESULT>(roleBrushes_[static_cast<std::size_t>(role)]);
 }
 
-void TForm1::MakeRoleBrushes() {
+void MainWindow::MakeRoleBrushes() {
   const DesktopColours desktop = SystemColours();
   for (std::size_t role = 0; role < roleBrushes_.size(); ++role) {
     if (roleBrushes_[role] != nullptr) DeleteObject(roleBrushes_[role]);
@@ -244,19 +241,45 @@ void TForm1::MakeRoleBrushes() {
   }
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<TForm1*>(create->lpCreateParams);
+    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefDlgProcW(window, message, wParam, lParam);
   return self->Handle(message, wParam, lParam);
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+void MainWindow::OnActivate(bool active) {
+  // The control that last held the focus gets it back, a field with the
+  // selection it had.
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+  } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
+    SetFocus(lastFocus_);
+    scrolling_->Show(lastFocus_);
+  }
+}
+
+void MainWindow::OnWheel(bool tilted, WPARAM wParam) {
+  // Across with the tilt wheel, or with Shift held.
+  const bool across = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  scrolling_->Wheel(across ? SB_HORZ : SB_VERT, tilted ? -delta : delta);
+}
+
+void MainWindow::OnNcDestroy() {
+  for (HFONT font : fonts_) DeleteObject(font);
+  for (HBRUSH brush : roleBrushes_) DeleteObject(brush);
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  window_ = nullptr;
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_;  // still the window's after WM_NCDESTROY has let go of it
   if (tips_ != nullptr && tips_->Handle(message, wParam, lParam)) return 0;
   switch (message) {
@@ -264,15 +287,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_ACTIVATE:
-      // The control that last held the focus gets it back, a field with the
-      // selection it had.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
-      } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
-        SetFocus(lastFocus_);
-        scrolling_->Show(lastFocus_);
-      }
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<LRESULT>(roleBrushes_[static_cast<std::size_t>(ColourRole::Form)]);
@@ -295,17 +310,13 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       scrolling_->Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL:  // over any control: the controls hand it on to the window
-    case WM_MOUSEHWHEEL: {
-      // Across with the tilt wheel, or with Shift held.
-      const bool across = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
-      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-      scrolling_->Wheel(across ? SB_HORZ : SB_VERT, message == WM_MOUSEHWHEEL ? -delta : delta);
+    case WM_MOUSEHWHEEL:
+      OnWheel(message == WM_MOUSEHWHEEL, wParam);
       return 0;
-    }
     case WM_SYSCOMMAND:
       // The minimise box shrinks the whole application to its taskbar entry.
-      if ((wParam & 0xFFF0) == SC_MINIMIZE && Application != nullptr) {
-        Application->Minimize();
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        application_.Minimize();
         return 0;
       }
       break;
@@ -316,10 +327,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      for (HFONT font : fonts_) DeleteObject(font);
-      for (HBRUSH brush : roleBrushes_) DeleteObject(brush);
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
+      OnNcDestroy();
       break;
     default:
       break;
@@ -327,22 +335,20 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefDlgProcW(window, message, wParam, lParam);
 }
 
-std::string TForm1::Text(EditField field) const { return Narrow(WindowText(Field(field))); }
+std::string MainWindow::Text(EditField field) const { return Narrow(WindowText(Field(field))); }
 
-void TForm1::SetText(EditField field, std::string_view text) {
+void MainWindow::SetText(EditField field, std::string_view text) {
   SetWindowTextW(Field(field), Widen(text).c_str());
 }
 
-void TForm1::ShowAboutBox() {
+void MainWindow::ShowAboutBox() {
   const std::wstring text = Widen(kAboutText);
   const std::wstring caption = Widen(kAboutCaption);
   CentredMessageBox(window_, text.c_str(), caption.c_str(), BoxKind::Information);
 }
 
-void TForm1::CloseWindow() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+void MainWindow::CloseWindow() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
-void TForm1::ShowFailure(std::string_view message) {
-  if (Application != nullptr) Application->ShowFailure(Widen(message));
-}
+void MainWindow::ShowFailure(std::string_view message) { application_.ShowFailure(Widen(message)); }
 
 }  // namespace dunmere

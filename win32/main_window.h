@@ -8,26 +8,27 @@
 #include <memory>
 #include <string>
 
-#include "form1_controls.h"
 #include "handlers.h"
 #include "number_field.h"
+#include "window_controls.h"
 
 namespace dunmere {
 
+class Application;
 class Scrolling;
 class FieldTips;
 
-class TForm1 : public Form1Calls,
-               public Form1Controls<HWND, HWND, HWND, HWND>,
-               private NumberFieldEvents {
+class MainWindow : public WindowCalls,
+                   public WindowControls<HWND, HWND, HWND, HWND>,
+                   private NumberFieldEvents {
  public:
   // Creates the window and its controls, scaled to the screen, not yet
-  // shown; `owner` is the application's window, which carries the taskbar
+  // shown, owned by the application's window, which carries the taskbar
   // entry. `hwnd()` is null when the window could not be created.
-  TForm1(HINSTANCE instance, HWND owner);
-  ~TForm1() override;
-  TForm1(const TForm1&) = delete;
-  TForm1& operator=(const TForm1&) = delete;
+  MainWindow(HINSTANCE instance, Application& application);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
 
   HWND hwnd() const { return window_; }
 
@@ -47,6 +48,12 @@ class TForm1 : public Form1Calls,
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void OnCommand(int id, int code);
+  // The window activated (or left): the focus back where it was.
+  void OnActivate(bool active);
+  // The wheel, or the tilt wheel, over the window or any of its controls.
+  void OnWheel(bool tilted, WPARAM wParam);
+  // The window's last message: its fonts and brushes go.
+  void OnNcDestroy();
   LRESULT OnColour(HWND control, HDC dc);
   // Makes the roles' brushes from the desktop's colours now.
   void MakeRoleBrushes();
@@ -54,6 +61,7 @@ class TForm1 : public Form1Calls,
   void InsertionRefused(HWND field, Refusal refused) override;
 
   HINSTANCE instance_;
+  Application& application_;
   HWND window_ = nullptr;
   HWND lastFocus_ = nullptr;
   std::array<HFONT, 3> fonts_{};  // by FontRole

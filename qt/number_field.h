@@ -1,6 +1,8 @@
-// Keeps an edit field within fixed bounds whatever is typed, pasted or
-// dropped: one line of at most the longest text, and an undo history of
-// bounded size.
+// A number field's behaviour on a QLineEdit: what is typed, pasted (from
+// the clipboard, or from X's selection, read on a thread of its own) or
+// dropped goes through the field rules (field_behaviour.h), so that the
+// field holds one line of at most the longest text, says why it refused a
+// text, and keeps an undo history of bounded size.
 #pragma once
 
 #include <QClipboard>
@@ -19,13 +21,13 @@ namespace dunmere {
 // The tooltip that says why a typed, pasted or dropped text was not taken.
 QString RefusalTip(Refusal refused);
 
-class EditFieldGuard : public QObject {
+class NumberField : public QObject {
   Q_OBJECT
 
  public:
   // Guards `field`, which owns the guard.
-  explicit EditFieldGuard(QLineEdit* field);
-  ~EditFieldGuard() override;
+  explicit NumberField(QLineEdit* field);
+  ~NumberField() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
