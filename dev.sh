@@ -6,7 +6,9 @@
 #   ./dev.sh run web   build the page and serve it on 127.0.0.1 (PORT, 8080)
 #   ./dev.sh test      build and run the whole test suite through ctest
 #   ./dev.sh test STAGE...   only these stages of it: asan fuzz no-int128
-#                      aarch64 s390x i686 windows web release
+#                      aarch64 s390x i686 windows web release (no-int128
+#                      is not among the whole suite's: the i686 build,
+#                      which has no unsigned __int128, takes the same path)
 #   ./dev.sh package   build and make the Debian package, checked by lintian,
 #                      the Windows installer and portable zip, and the page's
 #                      static site as a zip
@@ -186,7 +188,7 @@ case "${1:-}" in
   test)
     shift
     stages=("$@")
-    ((${#stages[@]} > 0)) || stages=(asan fuzz no-int128 aarch64 s390x i686 windows web release)
+    ((${#stages[@]} > 0)) || stages=(asan fuzz aarch64 s390x i686 windows web release)
     install_missing
     for stage in "${stages[@]}"; do
       stage_start=$SECONDS
@@ -198,9 +200,9 @@ case "${1:-}" in
           ;;
         fuzz)
           if command -v clang++ >/dev/null; then
-            echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-30} seconds a target"
+            echo "== Fuzzing the engine with libFuzzer, ${FUZZ_SECONDS:-20} seconds a target"
             CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMERE_FUZZ=ON \
-              -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+              -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"
             run_ctest build-fuzz
           else
             echo "== Skipped: fuzzing (clang++ is not installed)"

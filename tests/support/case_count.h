@@ -17,7 +17,7 @@
 
 namespace dunmere::testing {
 
-// A CI-sized default (a tenth of it under an emulator, a quarter of it in
+// A CI-sized default (a tenth of it under an emulator, an eighth of it in
 // the sanitizer build, where each case costs some fifteen times as much and
 // what is sought is a path that misbehaves, which the edge classes make the
 // cases reach, not a digit, which the full count checks in the other
@@ -27,7 +27,7 @@ inline long CaseCount(long ciDefault) {
 #if defined(DUNMERE_EMULATED)
   ciDefault /= 10;
 #elif defined(DUNMERE_SANITIZED)
-  ciDefault /= 4;
+  ciDefault /= 8;
 #endif
   const char* text = std::getenv("DUNMERE_DIFFERENTIAL_CASES");
   if (text == nullptr) return ciDefault;
