@@ -31,8 +31,10 @@ class EditFields {
 // The four fields held in memory, for running the commands without a window.
 class MemoryEditFields : public EditFields {
  public:
-  MemoryEditFields(std::string edit1, std::string edit2, std::string edit3, std::string edit4)
-      : texts_{std::move(edit1), std::move(edit2), std::move(edit3), std::move(edit4)} {}
+  MemoryEditFields(std::string millimetreInput, std::string milResult, std::string milInput,
+                   std::string millimetreResult)
+      : texts_{std::move(millimetreInput), std::move(milResult), std::move(milInput),
+               std::move(millimetreResult)} {}
 
   std::string Text(EditField field) const override { return texts_[Index(field)]; }
   void SetText(EditField field, std::string_view text) override {

@@ -78,10 +78,21 @@ void DecimalTextReader::Feed(std::string_view piece) {
   const char* p = piece.data();
   const char* const end = p + piece.size();
   if (p == end) return;
+  if (state_ < State::kAfterMantissa) {
+    p = FeedMantissa(p, end);
+    if (p == end) return;
+  }
+  FeedAfterMantissa(p, end);
+}
+
+// The spaces, the sign and the digits before the exponent, from p (not at
+// the piece's end): where they end, at the piece's end or in the state
+// after the mantissa.
+const char* DecimalTextReader::FeedMantissa(const char* p, const char* end) {
   switch (state_) {
     case State::kLeadingSpaces:
       while (*p == ' ') {
-        if (++p == end) return;
+        if (++p == end) return p;
       }
       if (*p == '+' || *p == '-') negative_ = *p++ == '-';
       state_ = State::kIntegerDigits;
@@ -90,66 +101,67 @@ void DecimalTextReader::Feed(std::string_view piece) {
       const char* const start = p;
       p = accumulator_.TakeDigits(p, end, flags_);
       mantissaSeen_ |= p != start;
-      if (p == end) return;
-      if (*p == decimalChar_) {
-        ++p;
-        mantissaSeen_ = true;
-        state_ = State::kFractionDigits;
-      } else {
-        state_ = State::kAfterMantissa;
-      }
+      if (p == end) return p;
+      if (*p != decimalChar_) break;
+      ++p;
+      mantissaSeen_ = true;
+      state_ = State::kFractionDigits;
     }
       [[fallthrough]];
-    case State::kFractionDigits:
-      if (state_ == State::kFractionDigits) {
-        const char* const start = p;
-        p = accumulator_.TakeDigits(p, end, flags_);
-        fractionDigits_ += p - start;
-        if (p == end) return;
-        state_ = State::kAfterMantissa;
-      }
-      [[fallthrough]];
+    case State::kFractionDigits: {
+      const char* const start = p;
+      p = accumulator_.TakeDigits(p, end, flags_);
+      fractionDigits_ += p - start;
+      if (p == end) return p;
+      break;
+    }
+    default:
+      return p;
+  }
+  state_ = State::kAfterMantissa;
+  return p;
+}
+
+// The exponent and the spaces after the number, from p (not at the
+// piece's end).
+void DecimalTextReader::FeedAfterMantissa(const char* p, const char* end) {
+  switch (state_) {
     case State::kAfterMantissa:
       if (!mantissaSeen_) {
         state_ = State::kInvalid;
         return;
       }
-      if (*p == 'E' || *p == 'e') {
-        state_ = State::kExponentSign;
-        if (++p == end) return;
-      } else {
+      if (*p != 'E' && *p != 'e') {
         state_ = State::kTrailingSpaces;
+        break;
       }
+      state_ = State::kExponentSign;
+      if (++p == end) return;
       [[fallthrough]];
     case State::kExponentSign:
-      if (state_ == State::kExponentSign) {
-        state_ = State::kExponentDigits;
-        if (*p == '+' || *p == '-') {
-          exponentNegative_ = *p == '-';
-          if (++p == end) return;
-        }
+      state_ = State::kExponentDigits;
+      if (*p == '+' || *p == '-') {
+        exponentNegative_ = *p == '-';
+        if (++p == end) return;
       }
       [[fallthrough]];
     case State::kExponentDigits:
-      if (state_ == State::kExponentDigits) {
-        // Digits are taken while the exponent is below the cutoff; a digit
-        // left over then makes the text invalid among the trailing spaces.
-        while (IsDigit(*p) && exponent_ < kExponentDigitCutoff) {
-          exponent_ = exponent_ * 10 + (*p - '0');
-          if (++p == end) return;
-        }
-        state_ = State::kTrailingSpaces;
-      }
-      [[fallthrough]];
-    case State::kTrailingSpaces:
-      while (*p == ' ') {
+      // Digits are taken while the exponent is below the cutoff; a digit
+      // left over then makes the text invalid among the trailing spaces.
+      while (IsDigit(*p) && exponent_ < kExponentDigitCutoff) {
+        exponent_ = exponent_ * 10 + (*p - '0');
         if (++p == end) return;
       }
-      state_ = State::kInvalid;
-      [[fallthrough]];
-    case State::kInvalid:
-      return;  // nothing that follows makes it a number
+      state_ = State::kTrailingSpaces;
+      break;
+    default:
+      break;
   }
+  if (state_ != State::kTrailingSpaces) return;  // invalid: nothing that follows makes it a number
+  while (*p == ' ') {
+    if (++p == end) return;
+  }
+  state_ = State::kInvalid;
 }
 
 bool DecimalTextReader::Finish(Extended& value) {

@@ -46,6 +46,9 @@ class DecimalTextReader {
     kInvalid
   };
 
+  const char* FeedMantissa(const char* p, const char* end);
+  void FeedAfterMantissa(const char* p, const char* end);
+
   // The digit accumulator: A := A × 10, then A := A + d, each rounded. While
   // the digits read form an integer below 2^64 both steps are exact, so that
   // stretch runs in a machine integer with the same result.

@@ -14,7 +14,7 @@
 
 #include "application.h"
 #include "colours.h"
-#include "field_behaviour.h"
+#include "field_tip.h"
 #include "focus.h"
 #include "layout.h"
 #include "message_box.h"
@@ -38,11 +38,8 @@ QWidget* CreateControl(const ControlDefinition& control, QWidget* parent) {
       // it, so the background is exactly the group box's, whatever shade the
       // style fills group boxes with.
       return new QLabel(text, parent);
-    case ControlKind::Edit: {
-      auto* edit = new QLineEdit(text, parent);
-      new NumberField(edit);
-      return edit;
-    }
+    case ControlKind::Edit:
+      return new QLineEdit(text, parent);
     case ControlKind::Button: {
       auto* button = new QPushButton(text, parent);
       button->setAutoDefault(false);
@@ -97,8 +94,8 @@ Keystroke KeystrokeOf(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), tip_(new FieldTip(this)) {
+  setObjectName(QString::fromUtf8(kMainWindow.name));
   setWindowTitle(QString::fromUtf8(kMainWindow.caption));
 
   // The controls live on a page that scrolls when the window is smaller than they need.
@@ -121,10 +118,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   fittedSize_ = QSize(kMainWindow.width, kMainWindow.height);
   resize(fittedSize_);
 
-  // At the first activation the first focus has its text selected.
-  auto* first = static_cast<QLineEdit*>(Widget(kFirstFocus));
-  first->setFocus(Qt::ActiveWindowFocusReason);
-  if (OnFocusIn(FocusReason::Start).selectAll) first->selectAll();
+  // The first focus, shown as the window is first activated.
+  Widget(kFirstFocus)->setFocus(Qt::ActiveWindowFocusReason);
+  numberFields_[static_cast<std::size_t>(*EditFieldOf(kFirstFocus))]->TakeFirstFocus();
 }
 
 void MainWindow::CreateControls(QWidget* page, const WindowLayout& layout) {
@@ -134,6 +130,10 @@ void MainWindow::CreateControls(QWidget* page, const WindowLayout& layout) {
     Member(control.id, [widget](auto& member) {
       member = static_cast<std::remove_reference_t<decltype(member)>>(widget);
     });
+    if (const auto field = EditFieldOf(control.id)) {
+      numberFields_[static_cast<std::size_t>(*field)] =
+          new NumberField(static_cast<QLineEdit*>(widget), *field, fieldBehaviour_, *tip_);
+    }
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setAccessibleName(QString::fromUtf8(Accessibility(control.id).name));
     widget->setAccessibleDescription(QString::fromUtf8(Accessibility(control.id).description));
@@ -228,7 +228,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       const bool backward = key.shift || key.key == Key::Left || key.key == Key::Up;
       QWidget* target = Widget(response.target);
       target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-      if (response.selectsText) static_cast<QLineEdit*>(target)->selectAll();
       return true;
     }
     case KeyAction::CaretBackward:
@@ -245,9 +244,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 std::string MainWindow::Text(EditField field) const { return Field(field)->text().toStdString(); }
 
 void MainWindow::SetText(EditField field, std::string_view text) {
-  QLineEdit* edit = Field(field);
-  edit->setText(Utf8(text));
-  edit->setCursorPosition(0);  // shown from its beginning (WindowCalls)
+  numberFields_[static_cast<std::size_t>(field)]->Write(Utf8(text));
 }
 
 void MainWindow::ShowAboutBox() { aboutBox_.Show(); }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "field_behaviour.h"
 #include "handlers.h"
 #include "message_box.h"
 #include "window_controls.h"
@@ -17,6 +18,8 @@ class QScrollArea;
 
 namespace dunmere {
 
+class FieldTip;
+class NumberField;
 struct WindowLayout;
 
 class MainWindow : public QWidget,
@@ -51,6 +54,11 @@ class MainWindow : public QWidget,
 
   QScrollArea* scrollArea_ = nullptr;
   std::array<QWidget*, kControlCount> widgets_{};
+  // The fields' behaviour, with the undo history of Qt's line edits, and
+  // the window's one tip below a field.
+  FieldBehaviour fieldBehaviour_{UndoHistory::EveryEdit};
+  FieldTip* tip_;
+  std::array<NumberField*, 4> numberFields_{};  // by EditField
   AboutBox aboutBox_{this};
   // The frame the outer size was last fitted to, and the inner size that gave.
   QSize fittedFrame_{0, 0};

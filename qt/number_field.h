@@ -1,22 +1,24 @@
-// A number field's behaviour on a QLineEdit: what is typed, pasted (from
-// the clipboard, or from X's selection, read on a thread of its own) or
-// dropped goes through the field rules (field_behaviour.h), so that the
-// field holds one line of at most the longest text, says why it refused a
-// text, and keeps an undo history of bounded size.
+// A number field on a QLineEdit: turns the line edit's events into the
+// field behaviour's (field_behaviour.h) and carries out what it answers,
+// in one place (CarryOut), with the line edit's own means.
 #pragma once
 
 #include <QClipboard>
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <optional>
-#include <thread>
 
 #include "field_behaviour.h"
 
+class QDropEvent;
+class QFocusEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QLineEdit;
 
 namespace dunmere {
+
+class FieldTip;
+class XPasteReader;
 
 // The tooltip that says why a typed, pasted or dropped text was not taken.
 QString RefusalTip(Refusal refused);
@@ -25,37 +27,52 @@ class NumberField : public QObject {
   Q_OBJECT
 
  public:
-  // Guards `field`, which owns the guard.
-  explicit NumberField(QLineEdit* field);
-  ~NumberField() override;
+  // Makes `edit`, which owns this, the window's field `field`, whose
+  // behaviour is `behaviour`'s and whose tips `tip` shows.
+  NumberField(QLineEdit* edit, EditField field, FieldBehaviour& behaviour, FieldTip& tip);
+
+  // The program writes the field's text.
+  void Write(const QString& text);
+  // The field is the window's first focus.
+  void TakeFirstFocus();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Pastes from the clipboard or the selection, by the field's rules.
-  void Paste(QClipboard::Mode mode);
-  // The same from X, read off the window's thread no further than the rule
-  // needs: the window answers while hundreds of megabytes come. False
-  // where the window is not on X.
-  bool PasteFromX(QClipboard::Mode mode);
-  // Inserts `text` by the insertion rule, over the selection or, dropped,
-  // at `dropPlace`; whether the field changed.
-  bool Insert(InsertionWay way, const QString& text, qsizetype dropPlace = 0);
-  void Refused(Refusal refused);
-  void Edited(const QString& text);
-  // How wide the text is, and the room the field has for it, in pixels.
+  bool OnKey(const QKeyEvent& event);
+  bool OnInputMethod(QInputMethodEvent& event);
+  bool OnDrop(QDropEvent& event);
+  void OnFocusIn(const QFocusEvent& event);
+  void OnFocusOut(const QFocusEvent& event);
+  void OnContextMenu(const QPoint& place);
+  void OnTextChanged(const QString& text);
+  void AskPaste(PasteSource source, std::size_t place = 0);
+  void Read(PasteSource source);
+
+  // Carries out the behaviour's answer to an event. `text` is the text that
+  // the event brought; `pending`, whether the line edit is still to handle
+  // the event itself. Answers whether it may (it inserts as the rule says).
+  bool CarryOut(const FieldCommands& commands, QStringView text = {}, bool pending = false);
+  void EndUndoStep();
+  void ForgetUndoHistory();
+
+  FieldView View() const;
+  // Whether the text is wider than the field, and so shows whole as a tip.
+  bool Cut() const;
+  bool Fits() const;
   int TextWidth() const;
   int TextRoom() const;
-  void ShowWholeTextOnHover();
+  void UpdateToolTip();
 
-  QLineEdit* field_;
-  QString textBefore_;
-  qsizetype selectedBefore_ = 0;  // the selection's length before the latest input
-  qsizetype historySize_ = 0;     // the undo steps kept, one per character inserted or removed
-  std::thread reader_;            // reads a paste from X, one at a time
-  std::atomic<bool> stopReading_{false};
-  std::optional<QClipboard::Mode> pendingPaste_;  // asked for while one is read
+  QLineEdit* edit_;
+  EditField field_;
+  FieldBehaviour& behaviour_;
+  FieldTip& tip_;
+  XPasteReader* reader_ = nullptr;  // where the window is on X
+  QString textBefore_;              // the text before the latest change
+  qsizetype selectedBefore_ = 0;    // the selection's length before the latest input
+  bool takingFocusForADrop_ = false;
 };
 
 }  // namespace dunmere

@@ -11,6 +11,7 @@
 
 #include "about_text.h"
 #include "field_behaviour.h"
+#include "field_events.h"
 #include "focus.h"
 #include "handlers.h"
 #include "json.h"
@@ -18,8 +19,6 @@
 
 namespace dunmere {
 namespace {
-
-constexpr const char* Flag(bool set) { return set ? "true" : "false"; }
 
 // An enumeration's values under the names the page knows them by: every
 // value from the first to `last`, in order, so that a number the module
@@ -65,6 +64,38 @@ constexpr NamedValues<KeyAction, 6> kActions{{{"Toolkit", KeyAction::Toolkit},
                                               {"CaretForward", KeyAction::CaretForward}}};
 static_assert(EveryValueInOrder(kActions, KeyAction::CaretForward));
 
+// The field behaviour's events, by their names.
+constexpr NamedValues<FocusReason, 5> kFocusReasons{{{"Key", FocusReason::Key},
+                                                     {"Click", FocusReason::Click},
+                                                     {"Start", FocusReason::Start},
+                                                     {"Drop", FocusReason::Drop},
+                                                     {"Restored", FocusReason::Restored}}};
+static_assert(EveryValueInOrder(kFocusReasons, FocusReason::Restored));
+
+constexpr NamedValues<FocusLoss, 3> kFocusLosses{{{"ToAnotherControl", FocusLoss::ToAnotherControl},
+                                                  {"WithTheWindow", FocusLoss::WithTheWindow},
+                                                  {"ToItsMenu", FocusLoss::ToItsMenu}}};
+static_assert(EveryValueInOrder(kFocusLosses, FocusLoss::ToItsMenu));
+
+constexpr NamedValues<InsertionWay, 5> kInsertionWays{
+    {{"Typed", InsertionWay::Typed},
+     {"Pasted", InsertionWay::Pasted},
+     {"PastedAtPointer", InsertionWay::PastedAtPointer},
+     {"Dropped", InsertionWay::Dropped},
+     {"Composed", InsertionWay::Composed}}};
+static_assert(EveryValueInOrder(kInsertionWays, InsertionWay::Composed));
+
+constexpr NamedValues<FieldEvent, 9> kFieldEvents{{{"FocusIn", FieldEvent::FocusIn},
+                                                   {"FocusOut", FieldEvent::FocusOut},
+                                                   {"ProgramWrote", FieldEvent::ProgramWrote},
+                                                   {"TextChanged", FieldEvent::TextChanged},
+                                                   {"DoubleClicked", FieldEvent::DoubleClicked},
+                                                   {"PointerEnters", FieldEvent::PointerEnters},
+                                                   {"PointerRests", FieldEvent::PointerRests},
+                                                   {"PointerLeaves", FieldEvent::PointerLeaves},
+                                                   {"TipExpired", FieldEvent::TipExpired}}};
+static_assert(EveryValueInOrder(kFieldEvents, FieldEvent::TipExpired));
+
 template <class Enum, std::size_t N>
 void Write(Json& json, const NamedValues<Enum, N>& named) {
   json.Raw("{");
@@ -88,37 +119,13 @@ void WriteControls(Json& json) {
     json.Key("text").String(control.text);
     json.Key("font").Number(static_cast<long>(control.font));
     json.Key("colour").Number(static_cast<long>(control.colour));
-    json.Key("tabStop").Raw(Flag(IsTabStop(control.id)));
+    json.Key("tabStop").Flag(IsTabStop(control.id));
     json.Key("group").Number(group ? static_cast<long>(Index(*group)) : -1);
     json.Key("accessibleName").String(Accessibility(control.id).name);
     json.Key("description").String(Accessibility(control.id).description);
     json.Raw("}");
   }
   json.Raw("]");
-}
-
-// What a field does as the focus comes, by how: the field behaviour's
-// answers, as data.
-void WriteFocusIn(Json& json) {
-  json.Raw("{");
-  for (const auto& [name, reason] :
-       {std::pair{"Key", FocusReason::Key}, std::pair{"Click", FocusReason::Click},
-        std::pair{"Start", FocusReason::Start}}) {
-    const FocusInCommands commands = OnFocusIn(reason);
-    json.Key(name).Raw("{").Key("selectAll").Raw(Flag(commands.selectAll));
-    json.Key("showWholeTextTip").Raw(Flag(commands.showWholeTextTip)).Raw("}");
-  }
-  json.Raw("}");
-}
-
-// ... and as it goes.
-void WriteFocusOut(Json& json) {
-  json.Raw("{");
-  for (const auto& [name, loss] : {std::pair{"ToAnotherControl", FocusLoss::ToAnotherControl},
-                                   std::pair{"WithTheWindow", FocusLoss::WithTheWindow}}) {
-    json.Key(name).Raw(Flag(OnFocusOut(loss).showFromBeginning));
-  }
-  json.Raw("}");
 }
 
 // The description's members, each written by its own writer.
@@ -134,19 +141,16 @@ constexpr std::pair<const char*, void (*)(Json&)> kMembers[] = {
      }},
     {"genericFamily", [](Json& json) { json.String(kGenericFamily); }},
     {"tipFont", [](Json& json) {
-       json.Raw("[").Number(kTipFont.height).Raw(",").Raw(Flag(kTipFont.bold)).Raw("]");
+       json.Raw("[").Number(kTipFont.height).Raw(",").Flag(kTipFont.bold).Raw("]");
      }},
     {"kinds", [](Json& json) { Write(json, kKinds); }},
     {"keys", [](Json& json) { Write(json, kKeys); }},
     {"actions", [](Json& json) { Write(json, kActions); }},
-    {"fields", [](Json& json) {
-       json.Raw("[");
-       for (EditField field : {EditField::MillimetreInput, EditField::MilResult,
-                               EditField::MilInput, EditField::MillimetreResult}) {
-         json.Item().Number(static_cast<long>(Index(FieldControl(field))));
-       }
-       json.Raw("]");
-     }},
+    {"focusReasons", [](Json& json) { Write(json, kFocusReasons); }},
+    {"focusLosses", [](Json& json) { Write(json, kFocusLosses); }},
+    {"insertionWays", [](Json& json) { Write(json, kInsertionWays); }},
+    {"fieldEvents", [](Json& json) { Write(json, kFieldEvents); }},
+    {"fields", [](Json& json) { Write(json, kFieldControls); }},
     {"caption", [](Json& json) { json.String(kMainWindow.caption); }},
     {"windowFont", [](Json& json) { json.Number(static_cast<long>(FontRole::Window)); }},
     {"failureCaption", [](Json& json) { json.String(FailureCaption(kMainWindow.caption)); }},
@@ -168,12 +172,6 @@ constexpr std::pair<const char*, void (*)(Json&)> kMembers[] = {
     {"maxLength", [](Json& json) { json.Number(kMaxFieldLength); }},
     {"announcementDelay", [](Json& json) { json.Number(kAnnouncementDelayMilliseconds); }},
     {"tipGap", [](Json& json) { json.Number(kTipGap); }},
-    {"tipMilliseconds", [](Json& json) { json.Number(kTipMilliseconds); }},
-    {"focusIn", WriteFocusIn},
-    {"showsFromTheBeginning", WriteFocusOut},
-    {"pointerTipDelay", [](Json& json) {
-       json.Number(PlaceTip(TipCause::Pointer).delayMilliseconds);
-     }},
 };
 // clang-format on
 
@@ -188,10 +186,13 @@ extern "C" {
 // name, kind, text, font and colour roles, whether Tab stops on it, the
 // group box it belongs to (GroupOf), its accessible texts), the arrow path
 // (the order the page puts them in), the first focus, the faces, the
-// numbers of the kinds, keys and actions that the module's answers use, the
+// numbers of the kinds, keys and actions that the module's answers use and
+// of the fields' events, the focus's reasons and losses and the
+// insertions' ways that the field behaviour's functions take, the fields'
+// controls by EditField, the
 // window's caption, font role and failure caption, the message box's
-// button, the fixed texts and the fields' rules. What a key does comes from
-// dunmere_on_key.
+// button, the fixed texts and the fields' bound. What a key does comes from
+// dunmere_on_key, what a field does from the field behaviour's functions.
 EMSCRIPTEN_KEEPALIVE char* dunmere_description() {
   Json json;
   json.Raw("{");

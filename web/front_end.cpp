@@ -1,9 +1,9 @@
 // The engine and the window's rules for the page: what the page's script
 // asks of them, as plain functions of the WebAssembly module. The script
 // draws the window that the description (description.cpp) gives it; every
-// rule, the layout and the handlers are these. The page answers the calls
-// that the handlers make (WindowCalls) through the functions it gives the
-// module as its imports ("page").
+// rule, the layout, the fields' behaviour and the handlers are these. The
+// page answers the calls that the handlers make (WindowCalls) through the
+// functions it gives the module as its imports ("page").
 #include <emscripten.h>
 
 #include <algorithm>
@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "colours.h"
-#include "field_rules.h"
+#include "field_behaviour.h"
+#include "field_events.h"
 #include "focus.h"
 #include "handlers.h"
 #include "json.h"
@@ -40,6 +41,7 @@ DUNMERE_PAGE_CALL("textHeight") int PageTextHeight(int height, int bold);
 DUNMERE_PAGE_CALL("captionSize")
 int PageCaptionSize(int height, int bold, const char* caption, int size, int* captionHeight);
 DUNMERE_PAGE_CALL("fieldHeight") int PageFieldHeight(int height, int bold);
+DUNMERE_PAGE_CALL("fieldTextWidth") int PageFieldTextWidth(int field);
 }
 
 class PageForm : public WindowCalls {
@@ -88,14 +90,82 @@ class PageMeasure : public ScreenMeasure {
   }
 };
 
-// A text typed, pasted or dropped, decided as it comes (InsertionDecider),
-// with the buffer the page writes each part of it to.
+// A text typed, pasted, dropped or composed into a field, decided as it
+// comes (InsertionDecider), with the buffer the page writes each part of
+// it to.
 struct Insertion {
   static constexpr int kBufferUnits = 16384;
-  Insertion(std::size_t length, std::size_t selected) : decider(length, selected) {}
+  Insertion(FieldBehaviour& fields, EditField field, InsertionWay way, const FieldView& view,
+            std::size_t place)
+      : fields(fields),
+        field(field),
+        way(way),
+        view(view),
+        place(place),
+        decider(view.length, InsertsAtPlace(way) ? 0 : view.selection.end - view.selection.start) {}
+  FieldBehaviour& fields;
+  EditField field;
+  InsertionWay way;
+  FieldView view;
+  std::size_t place;
   InsertionDecider decider;
+  std::size_t given = 0;  // the units fed
   char16_t buffer[kBufferUnits];
 };
+
+// A JSON object of named numbers, handed over.
+char* NamedNumbers(std::initializer_list<std::pair<const char*, long>> members) {
+  Json json;
+  json.Raw("{");
+  for (const auto& [name, value] : members) json.Key(name).Number(value);
+  return HandedOver(json.Raw("}").Text());
+}
+
+// A field's commands as the page's script carries them out: only those
+// that do something, by their names in FieldCommands; a tip to show with
+// why a text was refused (an index of the description's refusals; 0: the
+// field's whole text) and how long it shows.
+constexpr std::pair<const char*, bool FieldCommands::*> kFlags[] = {
+    {"takeFocus", &FieldCommands::takeFocus},
+    {"newUndoStep", &FieldCommands::newUndoStep},
+    {"letTheToolkitInsert", &FieldCommands::letTheToolkitInsert},
+    {"forgetUndoHistory", &FieldCommands::forgetUndoHistory},
+    {"selectAll", &FieldCommands::selectAll},
+    {"showFromBeginning", &FieldCommands::showFromBeginning},
+    {"scrollToBeginning", &FieldCommands::scrollToBeginning},
+};
+char* Commands(const FieldCommands& commands) {
+  Json json;
+  json.Raw("{");
+  for (const auto& [name, flag] : kFlags) {
+    if (commands.*flag) json.Key(name).Flag(true);
+  }
+  if (commands.replaced) {
+    json.Key("replaced")
+        .Numbers({static_cast<long>(commands.replaced->start),
+                  static_cast<long>(commands.replaced->end)});
+    json.Key("taken").Number(static_cast<long>(commands.taken));
+  }
+  if (commands.restAfter) json.Key("restAfter").Number(*commands.restAfter);
+  if (commands.tip.what == TipCommand::Do::Show) {
+    json.Key("showTip").Raw("{").Key("refusal").Number(static_cast<long>(commands.tip.refusal));
+    json.Key("milliseconds").Number(commands.tip.milliseconds).Raw("}");
+  }
+  if (commands.tip.what == TipCommand::Do::Hide) json.Key("hideTip").Flag(true);
+  return HandedOver(json.Raw("}").Text());
+}
+
+FieldView View(int length, int selectionStart, int selectionEnd) {
+  return {static_cast<std::size_t>(length),
+          {static_cast<std::size_t>(selectionStart), static_cast<std::size_t>(selectionEnd)}};
+}
+
+// Whether the text of `field`, `length` characters long in `room` pixels,
+// is cut: measured by the page only where the rule needs it.
+bool Cut(int field, int length, int room) {
+  return WholeTextTip(static_cast<std::size_t>(length), room,
+                      [field] { return std::pair(true, PageFieldTextWidth(field)); });
+}
 
 }  // namespace
 }  // namespace dunmere
@@ -114,14 +184,14 @@ EMSCRIPTEN_KEEPALIVE char* dunmere_layout(int across, int down, int leastAcross,
   const WindowLayout layout = fill ? LayOutToFill(PageMeasure(), {across, down}, leastAcross)
                                    : LayOutFor(PageMeasure(), across);
   Json json;
-  json.Raw("{").Key("stacked").Raw(layout.arrangement == Arrangement::Stacked ? "true" : "false");
+  json.Raw("{").Key("stacked").Flag(layout.arrangement == Arrangement::Stacked);
   json.Key("places").Raw("[");
   for (const ControlDefinition& control : kControls) {
     json.Item().Rect(layout.InWindow(control.id));
   }
   json.Raw("]").Key("fonts").Raw("[");
   for (const Font& font : layout.fonts) {
-    json.Item().Raw("[").Number(font.height).Raw(",").Raw(font.bold ? "true" : "false").Raw("]");
+    json.Item().Raw("[").Number(font.height).Raw(",").Flag(font.bold).Raw("]");
   }
   json.Raw("]");
   const Size client = ClientArea(layout);
@@ -131,16 +201,12 @@ EMSCRIPTEN_KEEPALIVE char* dunmere_layout(int across, int down, int leastAcross,
 }
 
 // What a key does on a control, as JSON: the action (a number of the
-// description's actions), the control the focus goes to, and whether that
-// control's whole text is selected.
+// description's actions) and the control the focus goes to.
 EMSCRIPTEN_KEEPALIVE char* dunmere_on_key(int control, int key, int shift, int ctrl, int alt) {
   const KeyResponse response = OnKey(static_cast<Control>(control),
                                      {static_cast<Key>(key), shift != 0, ctrl != 0, alt != 0});
-  Json json;
-  json.Raw("{").Key("action").Number(static_cast<long>(response.action));
-  json.Key("target").Number(static_cast<long>(Index(response.target)));
-  json.Key("selectsText").Raw(response.selectsText ? "true" : "false").Raw("}");
-  return HandedOver(json.Text());
+  return NamedNumbers({{"action", static_cast<long>(response.action)},
+                       {"target", static_cast<long>(Index(response.target))}});
 }
 
 // The widest a message box's text stands on one line on a screen so wide.
@@ -161,42 +227,95 @@ EMSCRIPTEN_KEEPALIVE char* dunmere_click(int control) {
   return HandedOver(Announcement(Definition(static_cast<Control>(control)).onClick, form));
 }
 
-// A text typed, pasted or dropped, decided as it comes: Begin (null when
-// there is no memory for it), then Feed with each part written to the
-// buffer (up to its size in UTF-16 units) while it answers 1, then End,
-// which lets the insertion go and answers as JSON how many of the first
-// units go in ("taken") and why the text is refused whole ("refusal", an
-// index of the description's refusals; 0 where it is not).
-EMSCRIPTEN_KEEPALIVE Insertion* dunmere_insertion_begin(int length, int selected) {
+// The fields' behaviour for the page, which hands it to each of the
+// functions below; it lasts as long as the page. The fields are numbered
+// as EditField, the other enumerations as the description names them. Each
+// answers the commands (Commands) as JSON.
+EMSCRIPTEN_KEEPALIVE FieldBehaviour* dunmere_fields() {
+  return new (std::nothrow) FieldBehaviour(UndoHistory::ToolkitBound);
+}
+
+// An event of a field that brings no text, with its detail (the focus's
+// reason as it comes, its loss as it goes) and, where the rule measures
+// the field, its text's length and room in pixels.
+EMSCRIPTEN_KEEPALIVE char* dunmere_field_event(FieldBehaviour* fields, int event, int field,
+                                               int detail, int length, int room) {
+  const auto which = static_cast<EditField>(field);
+  switch (static_cast<FieldEvent>(event)) {
+    case FieldEvent::FocusIn:
+      return Commands(
+          fields->FocusIn(which, static_cast<FocusReason>(detail), Cut(field, length, room)));
+    case FieldEvent::FocusOut:
+      return Commands(fields->FocusOut(which, static_cast<FocusLoss>(detail)));
+    case FieldEvent::ProgramWrote:
+      return Commands(fields->ProgramWrote(which));
+    case FieldEvent::TextChanged:
+      return Commands(
+          fields->TextChanged(which, TextFits(static_cast<std::size_t>(length), room,
+                                              [field] { return PageFieldTextWidth(field); })));
+    case FieldEvent::DoubleClicked:
+      return Commands(fields->DoubleClicked(which));
+    case FieldEvent::PointerEnters:
+      return Commands(fields->PointerEnters(which));
+    case FieldEvent::PointerRests:
+      return Commands(fields->PointerRests(which, Cut(field, length, room)));
+    case FieldEvent::PointerLeaves:
+      return Commands(fields->PointerLeaves(which));
+    case FieldEvent::TipExpired:
+      break;
+  }
+  return Commands(fields->TipExpired(which));
+}
+
+// A text that comes into a field (its length and selection given; at
+// `place` for a drop), decided as it comes: Begin (null when there is no
+// memory for it), then Feed with each part written to the buffer (up to
+// its size in UTF-16 units) while it answers 1, then End, which lets the
+// insertion go and answers its commands.
+EMSCRIPTEN_KEEPALIVE Insertion* dunmere_insertion_begin(FieldBehaviour* fields, int field, int way,
+                                                        int length, int selectionStart,
+                                                        int selectionEnd, int place) {
   return new (std::nothrow)
-      Insertion(static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
+      Insertion(*fields, static_cast<EditField>(field), static_cast<InsertionWay>(way),
+                View(length, selectionStart, selectionEnd), static_cast<std::size_t>(place));
 }
 EMSCRIPTEN_KEEPALIVE char16_t* dunmere_insertion_buffer(Insertion* insertion) {
   return insertion->buffer;
 }
 EMSCRIPTEN_KEEPALIVE int dunmere_insertion_buffer_size() { return Insertion::kBufferUnits; }
 EMSCRIPTEN_KEEPALIVE int dunmere_insertion_feed(Insertion* insertion, int count) {
+  insertion->given += static_cast<std::size_t>(count);
   const std::u16string_view part(insertion->buffer, static_cast<std::size_t>(count));
   return insertion->decider.Feed(part) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE char* dunmere_insertion_end(Insertion* insertion) {
   const InsertionDecider& decider = insertion->decider;
-  const bool refused = decider.Refused() != Refusal::None;
-  Json json;
-  json.Raw("{").Key("taken").Number(refused ? 0 : static_cast<long>(decider.Inserted()));
-  json.Key("refusal").Number(static_cast<long>(decider.Refused())).Raw("}");
+  char* commands = Commands(insertion->fields.Insert(
+      insertion->field, insertion->way, {decider.Refused(), decider.Inserted(), insertion->given},
+      insertion->view, insertion->place));
   delete insertion;
-  return HandedOver(json.Text());
+  return commands;
 }
 
-// Whether a field shows its whole text as a tip.
-EMSCRIPTEN_KEEPALIVE int dunmere_shows_whole_text_tip(int length, int width, int room) {
-  return ShowsWholeTextTip(static_cast<std::size_t>(length), width, room) ? 1 : 0;
+// Where an input method's text went, told only afterwards: as JSON, its
+// start and end in the text after it.
+EMSCRIPTEN_KEEPALIVE char* dunmere_inserted_part(int length, int selectionStart, int selectionEnd,
+                                                 int lengthAfter) {
+  const Selection part = InsertedPart(View(length, selectionStart, selectionEnd),
+                                      static_cast<std::size_t>(lengthAfter));
+  return NamedNumbers(
+      {{"start", static_cast<long>(part.start)}, {"end", static_cast<long>(part.end)}});
 }
 
-// The double-click's selection in a field of `length` characters, its end.
-EMSCRIPTEN_KEEPALIVE int dunmere_double_click_end(int length) {
-  return static_cast<int>(DoubleClickSelection(static_cast<std::size_t>(length)).end);
+// Where the caret goes as the key rule moves it in a field (StepCaret), as
+// JSON: the selection's anchor and its caret.
+EMSCRIPTEN_KEEPALIVE char* dunmere_step_caret(int length, int anchor, int caret, int forward,
+                                              int extend) {
+  const CaretPlace to =
+      StepCaret({static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret)},
+                static_cast<std::size_t>(length), forward != 0, extend != 0);
+  return NamedNumbers(
+      {{"anchor", static_cast<long>(to.anchor)}, {"caret", static_cast<long>(to.caret)}});
 }
 
 // A control's colours on a page whose form colour and text colour are given
@@ -206,7 +325,7 @@ EMSCRIPTEN_KEEPALIVE char* dunmere_colours(int role, int form, int text) {
   const RoleColours result =
       ColoursOf(static_cast<ColourRole>(role), {static_cast<Rgb>(form), static_cast<Rgb>(text)});
   Json json;
-  json.Raw("{").Key("ownBackground").Raw(result.ownBackground ? "true" : "false");
+  json.Raw("{").Key("ownBackground").Flag(result.ownBackground);
   json.Key("background").Number(static_cast<long>(result.background));
   json.Key("text").Number(static_cast<long>(result.text)).Raw("}");
   return HandedOver(json.Text());

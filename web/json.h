@@ -19,6 +19,7 @@ class Json {
     return *this;
   }
   Json& Number(long value) { return Raw(std::to_string(value)); }
+  Json& Flag(bool set) { return Raw(set ? "true" : "false"); }
   Json& String(std::string_view value) {
     text_ += '"';
     for (const char c : value) {

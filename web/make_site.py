@@ -5,7 +5,8 @@ and the browser's decimal separators, and the WebAssembly module in
 base64), the service worker that keeps it for use offline, the web app
 manifest, the icons, and the headers for static hosts, whose policy allows
 the page's own script and style by their hashes; beside each text file its
-gzip and Brotli forms. The script and the style go in minified (esbuild).
+gzip and Brotli forms. The script's modules go in bundled into one and
+minified, and the style minified (esbuild).
 
     make_site.py --module WASM --description-module WASM --page DIR --platform DIR --node NODE
                  --esbuild ESBUILD --icons PNG... --version V --out DIR
@@ -17,6 +18,7 @@ import json
 import pathlib
 import shutil
 import subprocess
+import tempfile
 
 # Run by node on the description's module: the window description that
 # the page's script is given. The description calls nothing of the page.
@@ -89,10 +91,20 @@ def main():
     description = description.replace("</", "<\\/")
     separators = json.dumps(json.loads(read(args.platform, "decimal_separators.json")),
                             ensure_ascii=False)
-    script = (fill(read(args.platform, "system_locale.js"), DECIMAL_SEPARATORS=separators) + "\n" +
-              fill(read(args.page, "page.js"), DESCRIPTION=description))
-    script = run([args.esbuild, "--minify", "--loader=js", "--target=es2020", "--charset=utf8"],
-                 script).strip()
+    # The script's modules bundled into one, with the description and the
+    # separators written in.
+    with tempfile.TemporaryDirectory() as modules:
+        modules = pathlib.Path(modules)
+        for module in args.page.glob("*.js"):
+            if module.name != "sw.js":
+                shutil.copyfile(module, modules / module.name)
+        (modules / "system_locale.js").write_text(
+            fill(read(args.platform, "system_locale.js"), DECIMAL_SEPARATORS=separators), encoding="utf-8")
+        (modules / "description.js").write_text(
+            "// The window description, as the site was made.\n"
+            f"export const description = {description};\n", encoding="utf-8")
+        script = run([args.esbuild, str(modules / "page.js"), "--bundle", "--format=iife", "--minify",
+                      "--target=es2020", "--charset=utf8"]).strip()
     if "</script" in script.lower():
         raise SystemExit("make_site.py: the page's script holds </script, which would end it early")
     style = run([args.esbuild, "--minify", "--loader=css"], read(args.page, "dunmere.css")).strip()

@@ -10,8 +10,7 @@
 #include "application.h"
 #include "colours.h"
 #include "control_ids.h"
-#include "field_behaviour.h"
-#include "field_tips.h"
+#include "field_tip.h"
 #include "focus.h"
 #include "group_box.h"
 #include "layout.h"
@@ -23,8 +22,6 @@
 
 namespace dunmere {
 namespace {
-
-constexpr wchar_t kClassName[] = L"TForm1";
 
 // A colour of the description (red, green, blue from the high byte down) as GDI takes it.
 constexpr COLORREF ColorRef(Rgb rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -67,6 +64,7 @@ Keystroke KeystrokeOf(const MSG& message) {
 
 MainWindow::MainWindow(HINSTANCE instance, Application& application)
     : instance_(instance), application_(application) {
+  const std::wstring className = Widen(kMainWindow.className);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
@@ -78,7 +76,7 @@ MainWindow::MainWindow(HINSTANCE instance, Application& application)
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   // The dialog manager paints the form with its role's brush (WM_CTLCOLORDLG).
   windowClass.hbrBackground = nullptr;
-  windowClass.lpszClassName = kClassName;
+  windowClass.lpszClassName = className.c_str();
   RegisterClassExW(&windowClass);
   MakeRoleBrushes();
 
@@ -86,15 +84,16 @@ MainWindow::MainWindow(HINSTANCE instance, Application& application)
   // every resolution; the window is not moved onto the screen. The scroll
   // bars come with SetScrollInfo, when they are needed.
   const std::wstring caption = Widen(kMainWindow.caption);
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                            kMainWindow.left, kMainWindow.top, kMainWindow.width,
-                            kMainWindow.height, application.hwnd(), nullptr, instance, this);
+  window_ =
+      CreateWindowExW(WS_EX_CONTROLPARENT, className.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW,
+                      kMainWindow.left, kMainWindow.top, kMainWindow.width, kMainWindow.height,
+                      application.hwnd(), nullptr, instance, this);
   if (window_ == nullptr) return;
-  tips_ = std::make_unique<FieldTips>(window_, instance_);
+  tip_ = std::make_unique<FieldTip>(window_, instance_);
   CreateControls();
-  // At the first activation the first focus has its text selected.
+  // The first focus, given as the window is first activated.
   Member(kFirstFocus, [this](HWND control) { lastFocus_ = control; });
-  if (OnFocusIn(FocusReason::Start).selectAll) SendMessageW(lastFocus_, EM_SETSEL, 0, -1);
+  TakeFirstFocus(lastFocus_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -152,7 +151,8 @@ void MainWindow::CreateControls() {
                                  instance_, nullptr);
     SendMessageW(child, WM_SETFONT,
                  reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(control.font)]), FALSE);
-    if (control.kind == ControlKind::Edit) MakeNumberField(child, this);
+    if (const auto field = EditFieldOf(id))
+      MakeNumberField(child, *field, {fieldBehaviour_, *tip_});
     if (control.kind == ControlKind::GroupBox) MakeGroupBox(child);
     Member(id, [child](HWND& member) { member = child; });
   }
@@ -179,7 +179,6 @@ bool MainWindow::PreTranslate(const MSG& message) {
     case KeyAction::Focus: {
       HWND target = GetDlgItem(window_, ControlId(response.target));
       SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
-      if (response.selectsText) SendMessageW(target, EM_SETSEL, 0, -1);
       scrolling_->Show(target);
       return true;
     }
@@ -187,27 +186,13 @@ bool MainWindow::PreTranslate(const MSG& message) {
   return false;
 }
 
-void MainWindow::PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) {
-  tips_->PointerMoved({millimetreInput, milResult, milInput, millimetreResult}, field, wParam,
-                      lParam);
-}
-
-void MainWindow::InsertionRefused(HWND field, Refusal refused) { tips_->Refused(field, refused); }
-
 void MainWindow::OnCommand(int id, int code) {
   Control control{};
   if (!ControlOfId(id, control)) return;
   if (Definition(control).kind == ControlKind::Edit) {
     HWND edit = GetDlgItem(window_, id);
-    // The control holds typing to the longest text itself, and says so here.
-    if (code == EN_MAXTEXT) tips_->Refused(edit, Refusal::TooLong);
-    if (code == EN_SETFOCUS) {
-      scrolling_->Show(edit);
-      // (Taken by a click or a key, the tip shows alike.)
-      if (OnFocusIn(FocusReason::Key).showWholeTextTip) tips_->FocusTaken(edit);
-    }
-    if (code == EN_KILLFOCUS || (code == EN_CHANGE && OnTextChanged(false).hideTip))
-      tips_->HideBelowTip();
+    if (code == EN_SETFOCUS) scrolling_->Show(edit);
+    if (code == EN_CHANGE) TextChanged(edit);
     return;
   }
   if (code == BN_SETFOCUS) scrolling_->Show(GetDlgItem(window_, id));
@@ -260,7 +245,7 @@ void MainWindow::OnActivate(bool active) {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
   } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
-    SetFocus(lastFocus_);
+    GiveFocus(lastFocus_, FocusReason::Restored);
     scrolling_->Show(lastFocus_);
   }
 }
@@ -281,7 +266,7 @@ void MainWindow::OnNcDestroy() {
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_;  // still the window's after WM_NCDESTROY has let go of it
-  if (tips_ != nullptr && tips_->Handle(message, wParam, lParam)) return 0;
+  if (tip_ != nullptr && tip_->Handle(message, wParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -339,6 +324,7 @@ std::string MainWindow::Text(EditField field) const { return Narrow(WindowText(F
 
 void MainWindow::SetText(EditField field, std::string_view text) {
   SetWindowTextW(Field(field), Widen(text).c_str());
+  TextWritten(Field(field));
 }
 
 void MainWindow::ShowAboutBox() {

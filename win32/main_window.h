@@ -16,11 +16,9 @@ namespace dunmere {
 
 class Application;
 class Scrolling;
-class FieldTips;
+class FieldTip;
 
-class MainWindow : public WindowCalls,
-                   public WindowControls<HWND, HWND, HWND, HWND>,
-                   private NumberFieldEvents {
+class MainWindow : public WindowCalls, public WindowControls<HWND, HWND, HWND, HWND> {
  public:
   // Creates the window and its controls, scaled to the screen, not yet
   // shown, owned by the application's window, which carries the taskbar
@@ -57,8 +55,6 @@ class MainWindow : public WindowCalls,
   LRESULT OnColour(HWND control, HDC dc);
   // Makes the roles' brushes from the desktop's colours now.
   void MakeRoleBrushes();
-  void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) override;
-  void InsertionRefused(HWND field, Refusal refused) override;
 
   HINSTANCE instance_;
   Application& application_;
@@ -68,7 +64,10 @@ class MainWindow : public WindowCalls,
   // The brushes of the colour roles that have colours of their own, by role.
   std::array<HBRUSH, 4> roleBrushes_{};
   std::unique_ptr<Scrolling> scrolling_;
-  std::unique_ptr<FieldTips> tips_;
+  // The fields' behaviour, with the edit control's undo of one step, and
+  // the window's one tip below a field.
+  FieldBehaviour fieldBehaviour_{UndoHistory::ToolkitBound};
+  std::unique_ptr<FieldTip> tip_;
 };
 
 }  // namespace dunmere

@@ -1,6 +1,6 @@
-// An edit control that holds a number, with the fields' rules on top of
-// its own: pastes by the insertion rule, a double-click selecting the whole
-// text, a text that fits shown from its beginning.
+// A number field on an edit control: turns the control's messages into
+// the field behaviour's events (field_behaviour.h) and carries out what it
+// answers, in one place, with the control's own messages.
 #pragma once
 
 #include <windows.h>
@@ -8,29 +8,31 @@
 #include <string>
 #include <string_view>
 
-#include "field_rules.h"
+#include "field_behaviour.h"
 
 namespace dunmere {
 
-// What a number field tells its window.
-class NumberFieldEvents {
- public:
-  virtual ~NumberFieldEvents() = default;
-  // The pointer moved over `field` (a WM_MOUSEMOVE with these parameters).
-  virtual void PointerMoved(HWND field, WPARAM wParam, LPARAM lParam) = 0;
-  // A text was not taken into `field`, for this reason.
-  virtual void InsertionRefused(HWND field, Refusal refused) = 0;
+class FieldTip;
+
+// What the fields share of their window: their behaviour and its one tip.
+struct NumberFieldWindow {
+  FieldBehaviour& behaviour;
+  FieldTip& tip;
 };
 
-// Gives `edit` the fields' rules; `events` hears of it while it lives.
-void MakeNumberField(HWND edit, NumberFieldEvents* events);
+// Makes `edit` the window's field `field`.
+void MakeNumberField(HWND edit, EditField field, NumberFieldWindow window);
+
+// Gives `edit`, a number field, the focus, which it comes by for `reason`.
+void GiveFocus(HWND edit, FocusReason reason);
+// `edit` is the window's first focus.
+void TakeFirstFocus(HWND edit);
+// The program has written the text of `edit`.
+void TextWritten(HWND edit);
+// The text of `edit` changed (EN_CHANGE), by the user or by the program.
+void TextChanged(HWND edit);
 
 // A control's whole text.
 std::wstring WindowText(HWND control);
-
-// The room, in pixels, that the edit control `edit` gives its text.
-int FieldRoom(HWND edit);
-// How wide `text` is in `edit`'s font, in pixels.
-int TextWidthIn(HWND edit, std::wstring_view text);
 
 }  // namespace dunmere

@@ -46,6 +46,15 @@ inline constexpr std::size_t kLongestWholeTextTip = 64;
 // text that fits is shown from its beginning, whatever was shown before it.
 constexpr bool FitsInField(int width, int room) { return width <= room; }
 
+// The same for a text of `length` characters whose width `width()` gives:
+// one longer than any number never fits (a field shows a few dozen
+// characters at most), and is not measured, so that a keystroke in a long
+// text costs no measure of it.
+template <class Width>
+bool TextFits(std::size_t length, int room, Width&& width) {
+  return length <= kLongestWholeTextTip && FitsInField(width(), room);
+}
+
 // Whether a field shows its whole text as a tip, on hovering and on taking
 // the focus: a text of `length` characters that is `width` pixels wide in a
 // field with room for `room`.
@@ -83,13 +92,12 @@ inline constexpr int kTipMilliseconds = 5000;
 enum class FocusLoss : std::uint8_t { ToAnotherControl, WithTheWindow, ToItsMenu };
 constexpr bool ShowsFromTheBeginning(FocusLoss loss) { return loss == FocusLoss::ToAnotherControl; }
 
-// A field holds one number: a double-click selects all of it, not the
-// digits between its sign, separator and exponent.
+// A part of a field's text, from its start to its end (the caret, where
+// they are the same).
 struct Selection {
   std::size_t start, end;
   friend bool operator==(const Selection&, const Selection&) = default;
 };
-constexpr Selection DoubleClickSelection(std::size_t length) { return {0, length}; }
 
 // What a field makes of a text typed, pasted or dropped into it, as one
 // decision: the text goes in whole, in place of the selection, with the

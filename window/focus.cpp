@@ -21,10 +21,9 @@ Control NextTabStop(Control from, bool backward) {
 
 namespace {
 
-// The focus goes to `target`; a field reached by a key has its whole text selected.
-KeyResponse FocusOn(Control target) {
-  return {KeyAction::Focus, target, Definition(target).kind == ControlKind::Edit};
-}
+// The focus goes to `target` (a field reached so selects its whole text:
+// FieldBehaviour::FocusIn with FocusReason::Key).
+KeyResponse FocusOn(Control target) { return {KeyAction::Focus, target}; }
 
 }  // namespace
 

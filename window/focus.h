@@ -52,8 +52,7 @@ inline constexpr std::array<Control, 10> kArrowPath =
 inline constexpr std::array<Control, 8> kTabRing = detail::InTabOrder<8>(detail::IsTabStop);
 
 // The control that has the focus at the window's first activation, with its
-// text selected so that typing replaces it (as a key that reaches it would,
-// KeyResponse::selectsText).
+// text selected so that typing replaces it (FocusReason::Start).
 inline constexpr Control kFirstFocus = kTabRing.front();
 
 // Whether Tab ever gives `control` the focus.
@@ -101,9 +100,6 @@ enum class KeyAction : std::uint8_t {
 struct KeyResponse {
   KeyAction action;
   Control target = kFirstFocus;  // where the focus goes, for KeyAction::Focus
-  // The target is a field: its whole text is selected, so that typing
-  // replaces it.
-  bool selectsText = false;
   friend bool operator==(const KeyResponse&, const KeyResponse&) = default;
 };
 

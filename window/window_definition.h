@@ -13,12 +13,14 @@
 namespace dunmere {
 
 struct WindowDefinition {
+  const char* name;  // the window's, and its class's, for people and tools
+  const char* className;
   const char* caption;
   int left, top;      // outer top-left corner on the screen
   int width, height;  // outer size, frame included
 };
 
-inline constexpr WindowDefinition kMainWindow{"Dunmere", 490, 332, 425, 268};
+inline constexpr WindowDefinition kMainWindow{"Form1", "TForm1", "Dunmere", 490, 332, 425, 268};
 
 // The controls, in the order of the definition, which is the order of
 // creation: later controls are drawn above earlier ones.
@@ -189,10 +191,18 @@ constexpr const AccessibleText& Accessibility(Control control) {
 }
 
 // The control that shows a field of the conversion commands.
+inline constexpr std::array<Control, 4> kFieldControls{
+    Control::MillimetreInput, Control::MilResult, Control::MilInput, Control::MillimetreResult};
 constexpr Control FieldControl(EditField field) {
-  constexpr std::array<Control, 4> kFields{Control::MillimetreInput, Control::MilResult,
-                                           Control::MilInput, Control::MillimetreResult};
-  return kFields[static_cast<std::size_t>(field)];
+  return kFieldControls[static_cast<std::size_t>(field)];
+}
+
+// The field of the conversion commands that `control` shows, if it shows one.
+constexpr std::optional<EditField> EditFieldOf(Control control) {
+  for (std::size_t i = 0; i < kFieldControls.size(); ++i) {
+    if (kFieldControls[i] == control) return static_cast<EditField>(i);
+  }
+  return std::nullopt;
 }
 
 // Each table is indexed by the enumeration: a row out of place does not build.

@@ -45,7 +45,8 @@ Reply<xcb_generic_event_t> WaitFor(xcb_connection_t* x, std::chrono::millisecond
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0 || cancel) return {nullptr, &std::free};
     pollfd descriptor{xcb_get_file_descriptor(x), POLLIN, 0};
-    poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), kCancelCheckMilliseconds)));
+    poll(&descriptor, 1,
+         static_cast<int>(std::min<long long>(left.count(), kCancelCheckMilliseconds)));
   }
 }
 
@@ -68,67 +69,68 @@ PropertyPart ReadPart(xcb_connection_t* x, xcb_window_t window, xcb_atom_t prope
       &std::free)};
 }
 
-}  // namespace
+// A connection of its own, with a window, unseen, where the owner puts the
+// text, and the names the transfer uses.
+struct Requestor {
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection{nullptr, &xcb_disconnect};
+  xcb_window_t window = 0;
+  xcb_atom_t utf8 = XCB_ATOM_NONE, incremental = XCB_ATOM_NONE, property = XCB_ATOM_NONE;
+  xcb_connection_t* x() const { return connection.get(); }
+};
 
-Outcome Read(const char* display, Which which,
-             const std::function<bool(std::string_view utf8)>& part,
-             std::chrono::milliseconds patience, const std::atomic<bool>& cancel) {
+// Null where the X server `display` names cannot be reached.
+std::unique_ptr<Requestor> Connect(const char* display) {
+  auto requestor = std::make_unique<Requestor>();
   int screenNumber = 0;
-  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-      xcb_connect(display, &screenNumber), &xcb_disconnect);
-  xcb_connection_t* x = connection.get();
-  if (xcb_connection_has_error(x)) return Outcome::NoDisplay;
+  requestor->connection.reset(xcb_connect(display, &screenNumber));
+  xcb_connection_t* x = requestor->x();
+  if (xcb_connection_has_error(x)) return nullptr;
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
   for (int n = 0; n < screenNumber && screens.rem > 0; ++n) xcb_screen_next(&screens);
-  if (screens.rem == 0) return Outcome::NoDisplay;
-
-  // A window of our own, unseen, where the owner puts the text.
-  const xcb_window_t window = xcb_generate_id(x);
+  if (screens.rem == 0) return nullptr;
+  requestor->window = xcb_generate_id(x);
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+  xcb_create_window(x, XCB_COPY_FROM_PARENT, requestor->window, screens.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-  const xcb_atom_t selection = which == Which::Clipboard ? Atom(x, "CLIPBOARD") : xcb_atom_t{XCB_ATOM_PRIMARY};
-  const xcb_atom_t utf8 = Atom(x, "UTF8_STRING");
-  const xcb_atom_t incremental = Atom(x, "INCR");
-  const xcb_atom_t property = Atom(x, "DUNMERE_SELECTION");
-  xcb_convert_selection(x, window, selection, utf8, property, XCB_CURRENT_TIME);
-  xcb_flush(x);
+  requestor->utf8 = Atom(x, "UTF8_STRING");
+  requestor->incremental = Atom(x, "INCR");
+  requestor->property = Atom(x, "DUNMERE_SELECTION");
+  return requestor;
+}
 
-  auto notified = WaitFor(x, patience, cancel, [](const xcb_generic_event_t& event) {
-    return (event.response_type & 0x7F) == XCB_SELECTION_NOTIFY;
-  });
-  if (!notified) return cancel ? Outcome::Cancelled : Outcome::TimedOut;
-  if (reinterpret_cast<xcb_selection_notify_event_t*>(notified.get())->property == XCB_ATOM_NONE)
-    return Outcome::NoText;
-
-  PropertyPart first = ReadPart(x, window, property, 0, false);
-  if (!first.reply) return Outcome::NoText;
-  if (first.reply->type != incremental) {
-    // The whole text in the property, read a part at a time.
-    for (std::uint32_t offset = 0;;) {
-      PropertyPart each = offset == 0 ? std::move(first) : ReadPart(x, window, property, offset, false);
-      if (!each.reply) return Outcome::NoText;
-      if (each.reply->type != utf8) return Outcome::NoText;
-      if (!part(each.bytes()) || each.reply->bytes_after == 0) return Outcome::Read;
-      offset += static_cast<std::uint32_t>(each.bytes().size() / 4);
-    }
+// The whole text in the property, read a part at a time from `first`.
+Outcome ReadWhole(const Requestor& requestor, PropertyPart first,
+                  const std::function<bool(std::string_view utf8)>& part) {
+  for (std::uint32_t offset = 0;;) {
+    PropertyPart each =
+        offset == 0 ? std::move(first)
+                    : ReadPart(requestor.x(), requestor.window, requestor.property, offset, false);
+    if (!each.reply || each.reply->type != requestor.utf8) return Outcome::NoText;
+    if (!part(each.bytes()) || each.reply->bytes_after == 0) return Outcome::Read;
+    offset += static_cast<std::uint32_t>(each.bytes().size() / 4);
   }
-  // In increments: each is put into the property once the one before is
-  // deleted, and an empty one ends the text. Once `part` wants no more, the
-  // rest is still taken and dropped, so that the owner ends the transfer as
-  // the protocol has it: one whose requestor goes in the middle may fail
-  // (xclip ends on the error, and the clipboard with it).
-  xcb_delete_property(x, window, property);
+}
+
+// In increments: each is put into the property once the one before is
+// deleted, and an empty one ends the text. Once `part` wants no more, the
+// rest is still taken and dropped, so that the owner ends the transfer as
+// the protocol has it: one whose requestor goes in the middle may fail
+// (xclip ends on the error, and the clipboard with it).
+Outcome ReadIncrements(const Requestor& requestor,
+                       const std::function<bool(std::string_view utf8)>& part,
+                       std::chrono::milliseconds patience, const std::atomic<bool>& cancel) {
+  xcb_connection_t* x = requestor.x();
+  xcb_delete_property(x, requestor.window, requestor.property);
   xcb_flush(x);
   bool wanted = true;
   for (;;) {
     auto changed = WaitFor(x, patience, cancel, [&](const xcb_generic_event_t& event) {
       if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
       const auto& notice = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-      return notice.atom == property && notice.state == XCB_PROPERTY_NEW_VALUE;
+      return notice.atom == requestor.property && notice.state == XCB_PROPERTY_NEW_VALUE;
     });
     if (!changed) return cancel ? Outcome::Cancelled : Outcome::TimedOut;
-    PropertyPart increment = ReadPart(x, window, property, 0, true);
+    PropertyPart increment = ReadPart(x, requestor.window, requestor.property, 0, true);
     xcb_flush(x);
     if (!increment.reply) return Outcome::NoText;
     if (increment.bytes().empty()) return Outcome::Read;
@@ -137,10 +139,36 @@ Outcome Read(const char* display, Which which,
       wanted = wanted && part(increment.bytes());
       if (increment.reply->bytes_after == 0) break;
       offset += static_cast<std::uint32_t>(increment.bytes().size() / 4);
-      increment = ReadPart(x, window, property, offset, true);
+      increment = ReadPart(x, requestor.window, requestor.property, offset, true);
       if (!increment.reply) return Outcome::NoText;
     }
   }
+}
+
+}  // namespace
+
+Outcome Read(const char* display, Which which,
+             const std::function<bool(std::string_view utf8)>& part,
+             std::chrono::milliseconds patience, const std::atomic<bool>& cancel) {
+  const std::unique_ptr<Requestor> requestor = Connect(display);
+  if (!requestor) return Outcome::NoDisplay;
+  xcb_connection_t* x = requestor->x();
+  const xcb_atom_t selection =
+      which == Which::Clipboard ? Atom(x, "CLIPBOARD") : xcb_atom_t{XCB_ATOM_PRIMARY};
+  xcb_convert_selection(x, requestor->window, selection, requestor->utf8, requestor->property,
+                        XCB_CURRENT_TIME);
+  xcb_flush(x);
+  auto notified = WaitFor(x, patience, cancel, [](const xcb_generic_event_t& event) {
+    return (event.response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+  });
+  if (!notified) return cancel ? Outcome::Cancelled : Outcome::TimedOut;
+  if (reinterpret_cast<xcb_selection_notify_event_t*>(notified.get())->property == XCB_ATOM_NONE)
+    return Outcome::NoText;
+  PropertyPart first = ReadPart(x, requestor->window, requestor->property, 0, false);
+  if (!first.reply) return Outcome::NoText;
+  if (first.reply->type == requestor->incremental)
+    return ReadIncrements(*requestor, part, patience, cancel);
+  return ReadWhole(*requestor, std::move(first), part);
 }
 
 }  // namespace dunmere::x_selection

@@ -5,9 +5,8 @@
 // then de); the full stop for a language found nowhere, as the root locale
 // has it. A table rather than Intl, whose number formats take tens of
 // milliseconds to load in a new page.
-"use strict";
 
-function browserDecimalSeparator() {
+export function browserDecimalSeparator() {
   const table = Object.entries(@DECIMAL_SEPARATORS@);
   for (const parts = navigator.language.toLowerCase().split("-"); parts.length > 0; parts.pop()) {
     const tag = ` ${parts.join("-")} `;

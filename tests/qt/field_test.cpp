@@ -11,11 +11,10 @@ TEST_F(MainWindowTest, ANumberWiderThanItsFieldIsShownWholeOnHoverAndFocus) {
   QTest::mouseClick(form().mmToMilButton, Qt::LeftButton);
   ASSERT_TRUE(field->text().endsWith("E15")) << field->text().toStdString();
   EXPECT_EQ(field->toolTip(), field->text());
-  QToolTip::hideText();
+  HideTip();
   field->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), field->text());
+  EXPECT_EQ(TipShown(), field->text());
   // A double-click takes the whole number, not the digits between E and the separator.
   QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
   EXPECT_EQ(field->selectedText(), field->text());
@@ -38,12 +37,11 @@ TEST_F(MainWindowTest, APasteTooLongForAFieldLeavesItAsItWasAndSaysSo) {
     QLineEdit* field = form().milInput;
     field->setText("12");
     field->selectAll();
-    QToolTip::hideText();
+    HideTip();
     PasteByKey(field, pasted);
     EXPECT_EQ(field->text(), "12") << pasted.size();  // never a number cut short
     QApplication::processEvents();
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), RefusalTip(Refusal::TooLong));
+    EXPECT_EQ(TipShown(), RefusalTip(Refusal::TooLong));
   }
   // So is a paste from the field's menu.
   QLineEdit* field = form().millimetreInput;
@@ -112,8 +110,7 @@ TEST_F(MainWindowTest, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAl
     for (const bool drop : {false, true}) {
       field->setText("3");
       field->selectAll();
-      // A tip that only a refusal replaces (a hidden tip lingers a while).
-      QToolTip::showText(field->mapToGlobal(QPoint(0, 0)), "-", field);
+      HideTip();
       if (drop) {
         DropOnto(field, c.given);
       } else {
@@ -121,7 +118,7 @@ TEST_F(MainWindowTest, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAl
       }
       EXPECT_EQ(field->text(), drop ? c.dropped : c.pasted) << name << (drop ? " dropped" : "");
       QApplication::processEvents();
-      EXPECT_EQ(QToolTip::text(), c.refused == Refusal::None ? "-" : RefusalTip(c.refused))
+      EXPECT_EQ(TipShown(), c.refused == Refusal::None ? "" : RefusalTip(c.refused))
           << name << (drop ? " dropped" : "");
     }
   }
@@ -130,7 +127,7 @@ TEST_F(MainWindowTest, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAl
   DropOnto(field, longest + "1");
   EXPECT_EQ(field->text(), "3");
   QApplication::processEvents();
-  EXPECT_EQ(QToolTip::text(), RefusalTip(Refusal::TooLong));
+  EXPECT_EQ(TipShown(), RefusalTip(Refusal::TooLong));
 
   field->selectAll();
   PasteByKey(field, "25.4\r\n");
@@ -142,10 +139,10 @@ TEST_F(MainWindowTest, PastesAndDropsGoInWithoutTheirLineBreaksAtTheEndOrNotAtAl
 // hides it, also where no key or click did (a conversion by the program).
 TEST_F(MainWindowTest, ATipHidesAsItsFieldsTextChanges) {
   // Hidden at once, not when the tip's time (kTipMilliseconds) runs out.
-  const auto hidden = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000); };
+  const auto hidden = [] { return QTest::qWaitFor([] { return TipShown().isEmpty(); }, 1000); };
   const auto tipShows = [](const QString& text) {
     QApplication::processEvents();
-    return QToolTip::isVisible() && QToolTip::text() == text;
+    return TipShown() == text;
   };
   // Why a paste was refused, below the input field.
   form().millimetreInput->setFocus(Qt::TabFocusReason);
@@ -225,8 +222,7 @@ class FieldScenarios : public MainWindowTest {
     const auto& w = step.words;
     if (step.verb == "focus")
       return Focus() != nullptr ? Focus()->objectName().toStdU16String() : u"none";
-    if (step.verb == "tip" || step.verb == "notip")
-      return QToolTip::isVisible() ? QToolTip::text().toStdU16String() : u"";
+    if (step.verb == "tip" || step.verb == "notip") return TipShown().toStdU16String();
     QLineEdit* field = FieldNamed(w.at(0));
     if (step.verb == "text") return field->text().toStdU16String();
     if (step.verb == "selection") {
@@ -274,7 +270,7 @@ TEST_F(MainWindowTest, ATipStandsJustBelowItsField) {
   QWidget* tip = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] {
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->inherits("QTipLabel") && window->isVisible()) tip = window;
+      if (qobject_cast<FieldTip*>(window) != nullptr && window->isVisible()) tip = window;
     return tip != nullptr;
   }));
   EXPECT_EQ(tip->frameGeometry().topLeft(), form().millimetreInput->mapToGlobal(QPoint(

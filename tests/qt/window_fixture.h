@@ -25,7 +25,6 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +41,7 @@
 
 #include "application.h"
 #include "colours.h"
+#include "field_tip.h"
 #include "focus.h"
 #include "layout.h"
 #include "main_window.h"
@@ -92,6 +92,21 @@ inline int ExecEndedBy(const std::function<void()>& end) {
   const int code = QApplication::exec();
   QApplication::setQuitOnLastWindowClosed(false);
   return code;
+}
+
+// The window's one tip below a field: the text it shows, or an empty text
+// where none shows.
+inline QString TipShown() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* tip = qobject_cast<FieldTip*>(window); tip != nullptr && tip->isVisible())
+      return tip->text();
+  }
+  return {};
+}
+inline void HideTip() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* tip = qobject_cast<FieldTip*>(window)) tip->Hide();
+  }
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -1,10 +1,12 @@
-// The table of field scenarios run against the window's own rules: a model
-// window whose fields carry out what field_behaviour.h answers, and nothing
-// else. Each window's own test drives the same table through that window.
+// The table of field scenarios run against the window's own rules: a test
+// double of a window whose fields have a toolkit's bare mechanics (a caret
+// that the field scrolls to, a selection, Ctrl+A, one undo step kept) and
+// carry out what field_behaviour.h answers, deciding nothing. Each window's
+// own test drives the same table through that window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "field_behaviour.h"
@@ -23,6 +25,7 @@ using scenarios::ScenarioStep;
 constexpr std::size_t kShown = 12;
 
 std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
+std::u16string Widen(std::string_view text) { return {text.begin(), text.end()}; }
 
 Control ControlNamed(std::string_view name) {
   for (const ControlDefinition& control : kControls)
@@ -48,30 +51,21 @@ Keystroke KeyNamed(std::string name) {
   return key;
 }
 
-class ModelWindow : public WindowCalls {
+class WindowDouble : public WindowCalls {
  public:
-  struct Field {
-    std::u16string text;
-    Selection selection{0, 0};
-    std::size_t first = 0;
-    std::u16string undoText;
-    Selection undoSelection{0, 0};
-    bool typing = false;  // the latest edit was typing, which one undo takes back whole
-  };
-
-  ModelWindow() {
+  WindowDouble() {
     for (const ControlDefinition& control : kControls)
-      if (control.kind == ControlKind::Edit) {
-        const std::string start = StartText(control);
-        FieldOf(control.id).text.assign(start.begin(), start.end());
-      }
-    FocusIn(kFirstFocus, FocusReason::Start);
+      if (const auto field = EditFieldOf(control.id)) Of(*field).text = Widen(StartText(control));
+    focus_ = kFirstFocus;
+    CarryOut(*EditFieldOf(kFirstFocus),
+             behaviour_.FocusIn(*EditFieldOf(kFirstFocus), FocusReason::Start,
+                                Cut(*EditFieldOf(kFirstFocus))));
   }
 
   // WindowCalls: the commands write whole texts, as the program does.
-  std::string Text(EditField field) const override { return Narrow(fields_[Index(field)].text); }
+  std::string Text(EditField field) const override { return Narrow(Of(field).text); }
   void SetText(EditField field, std::string_view text) override {
-    ProgramWrites(FieldControl(field), std::u16string(text.begin(), text.end()));
+    ProgramWrites(field, Widen(text));
   }
   void ShowAboutBox() override {}
   void CloseWindow() override {}
@@ -80,17 +74,9 @@ class ModelWindow : public WindowCalls {
   void Run(const ScenarioStep& step) {
     const auto& w = step.words;
     if (step.verb == "set") {
-      ProgramWrites(ControlNamed(w.at(0)), step.text);
+      ProgramWrites(*EditFieldOf(ControlNamed(w.at(0))), step.text);
     } else if (step.verb == "click") {
-      const Control control = ControlNamed(w.at(0));
-      if (Definition(control).kind == ControlKind::Edit) {
-        MoveFocus(control, FocusReason::Click);
-        Field& field = FieldOf(control);
-        SetSelection(field, {field.text.size(), field.text.size()});
-      } else {
-        MoveFocus(control, FocusReason::Click);
-        dunmere::Click(control, *this);
-      }
+      Click(ControlNamed(w.at(0)));
     } else if (step.verb == "key") {
       for (const std::string& name : w) Press(name);
     } else if (step.verb == "type") {
@@ -98,9 +84,11 @@ class ModelWindow : public WindowCalls {
     } else if (step.verb == "clipboard") {
       clipboard_ = step.text;
     } else if (step.verb == "drop") {
-      const Control control = ControlNamed(w.at(0));
-      if (focus_ != control) MoveFocus(control, FocusReason::Click);
-      Insert(InsertionWay::Dropped, step.text, std::stoul(w.at(1)));
+      const EditField field = *EditFieldOf(ControlNamed(w.at(0)));
+      CarryOut(field,
+               behaviour_.Insert(field, InsertionWay::Dropped, std::u16string_view(step.text),
+                                 View(field), std::stoul(w.at(1))),
+               step.text);
     } else {
       throw std::invalid_argument("no step " + step.verb);
     }
@@ -109,76 +97,114 @@ class ModelWindow : public WindowCalls {
   // What an expectation step finds, to compare with what it says.
   std::string Found(const ScenarioStep& step) const {
     const auto& w = step.words;
-    if (step.verb == "text") return Narrow(FieldOf(ControlNamed(w.at(0))).text);
-    if (step.verb == "selection") {
-      const Selection s = FieldOf(ControlNamed(w.at(0))).selection;
-      return std::to_string(s.start) + " " + std::to_string(s.end);
-    }
-    if (step.verb == "first") return std::to_string(FieldOf(ControlNamed(w.at(0))).first);
     if (step.verb == "focus") return std::string(Definition(focus_).name);
     if (step.verb == "tip" || step.verb == "notip") return Narrow(tip_);
+    const Field& field = Of(*EditFieldOf(ControlNamed(w.at(0))));
+    if (step.verb == "text") return Narrow(field.text);
+    if (step.verb == "selection") {
+      const Selection s = field.Selected();
+      return std::to_string(s.start) + " " + std::to_string(s.end);
+    }
+    if (step.verb == "first") return std::to_string(field.first);
     throw std::invalid_argument("no step " + step.verb);
   }
 
  private:
-  static std::size_t Index(EditField field) { return static_cast<std::size_t>(field); }
-  static std::size_t FieldIndex(Control control) {
-    for (std::size_t i = 0; i < 4; ++i)
-      if (FieldControl(static_cast<EditField>(i)) == control) return i;
-    throw std::invalid_argument("not a field");
-  }
-  Field& FieldOf(Control control) { return fields_[FieldIndex(control)]; }
-  const Field& FieldOf(Control control) const { return fields_[FieldIndex(control)]; }
-  bool IsField(Control control) const { return Definition(control).kind == ControlKind::Edit; }
+  // A field's toolkit: its text, the selection from its anchor to its
+  // caret, the first character it shows, and the one undo step it keeps.
+  struct Field {
+    std::u16string text;
+    std::size_t anchor = 0, caret = 0;
+    std::size_t first = 0;
+    std::optional<std::pair<std::u16string, std::size_t>> undo;  // the text, the caret
 
-  // The field scrolls no further than keeps its caret in view.
-  static void SetSelection(Field& field, Selection selection) {
-    field.selection = selection;
-    const std::size_t caret = selection.end;
-    if (caret < field.first) field.first = caret;
-    if (caret > field.first + kShown) field.first = caret - kShown;
+    Selection Selected() const { return {std::min(anchor, caret), std::max(anchor, caret)}; }
+    // The field scrolls no further than keeps its caret in view.
+    void Select(std::size_t from, std::size_t to) {
+      anchor = from;
+      caret = to;
+      if (caret < first) first = caret;
+      if (caret > first + kShown) first = caret - kShown;
+    }
+  };
+
+  Field& Of(EditField field) { return fields_[static_cast<std::size_t>(field)]; }
+  const Field& Of(EditField field) const { return fields_[static_cast<std::size_t>(field)]; }
+  FieldView View(EditField field) const { return {Of(field).text.size(), Of(field).Selected()}; }
+  std::u16string WholeText(EditField field) const {
+    const Field& f = Of(field);
+    return WholeTextTip(f.text.size(), kShown,
+                        [&] { return std::pair(f.text, static_cast<int>(f.text.size())); });
+  }
+  bool Cut(EditField field) const { return !WholeText(field).empty(); }
+
+  // Carries out what the behaviour answers, deciding nothing; `text` is the
+  // text an insertion brought.
+  void CarryOut(EditField field, const FieldCommands& commands, std::u16string_view text = {}) {
+    Field& f = Of(field);
+    if (commands.takeFocus) MoveFocus(FieldControl(field), FocusReason::Drop);
+    if (commands.newUndoStep) f.undo.emplace(f.text, f.caret);
+    if (commands.replaced) {
+      const Selection r = *commands.replaced;
+      f.text.replace(r.start, r.end - r.start, text.substr(0, commands.taken));
+      f.Select(r.start + commands.taken, r.start + commands.taken);
+      TextChanged(field);
+    }
+    if (commands.forgetUndoHistory) f.undo.reset();
+    if (commands.selectAll) f.Select(0, f.text.size());
+    if (commands.showFromBeginning) {
+      f.Select(0, 0);
+      f.first = 0;
+    }
+    if (commands.scrollToBeginning) f.first = 0;
+    if (commands.read) {
+      const auto view = View(field);
+      const auto outcome = DecideInsertion(std::u16string_view(clipboard_), view.length,
+                                           view.selection.end - view.selection.start);
+      CarryOut(field, behaviour_.PasteRead(field, outcome.refused, outcome.inserted, view),
+               outcome.inserted);
+    }
+    switch (commands.tip.what) {
+      case TipCommand::Do::Show:
+        tip_ = commands.tip.refusal == Refusal::None ? WholeText(field)
+                                                     : Widen(RefusalMessage(commands.tip.refusal));
+        break;
+      case TipCommand::Do::Hide:
+        tip_.clear();
+        break;
+      case TipCommand::Do::Keep:
+        break;
+    }
   }
 
-  void ShowTip(std::u16string text) {
-    if (!text.empty()) tip_ = std::move(text);
+  void TextChanged(EditField field) {
+    CarryOut(field, behaviour_.TextChanged(field, Of(field).text.size() <= kShown));
   }
 
-  void TextChanged(Field& field, bool byTheProgram) {
-    const TextChangeCommands commands = OnTextChanged(byTheProgram);
-    if (commands.hideTip) tip_.clear();
-    if (commands.showFromBeginning) field.selection = {0, 0};
-    if (commands.showFromBeginning || FitsInField(static_cast<int>(field.text.size()), kShown))
-      field.first = 0;
-  }
-
-  void ProgramWrites(Control control, std::u16string text) {
-    Field& field = FieldOf(control);
-    field.text = std::move(text);
-    field.typing = false;
-    field.undoText = field.text;
-    TextChanged(field, true);
-  }
-
-  void FocusIn(Control control, FocusReason reason) {
-    focus_ = control;
-    if (!IsField(control)) return;
-    Field& field = FieldOf(control);
-    const FocusInCommands commands = OnFocusIn(reason);
-    if (commands.selectAll) SetSelection(field, {0, field.text.size()});
-    if (commands.showWholeTextTip)
-      ShowTip(WholeTextTip(field.text.size(), kShown, [&] {
-        return std::pair(field.text, static_cast<int>(field.text.size()));
-      }));
+  void ProgramWrites(EditField field, std::u16string text) {
+    Of(field).text = std::move(text);
+    Of(field).undo.reset();
+    TextChanged(field);
+    CarryOut(field, behaviour_.ProgramWrote(field));
   }
 
   void MoveFocus(Control to, FocusReason reason) {
     if (to == focus_) return;
-    if (IsField(focus_) && OnFocusOut(FocusLoss::ToAnotherControl).showFromBeginning) {
-      Field& field = FieldOf(focus_);
-      field.selection = {0, 0};
-      field.first = 0;
+    if (const auto field = EditFieldOf(focus_))
+      CarryOut(*field, behaviour_.FocusOut(*field, FocusLoss::ToAnotherControl));
+    focus_ = to;
+    if (const auto field = EditFieldOf(to))
+      CarryOut(*field, behaviour_.FocusIn(*field, reason, Cut(*field)));
+  }
+
+  // A click on a field right of its text, or on a button.
+  void Click(Control control) {
+    MoveFocus(control, FocusReason::Click);
+    if (const auto field = EditFieldOf(control)) {
+      Of(*field).Select(Of(*field).text.size(), Of(*field).text.size());
+    } else {
+      dunmere::Click(control, *this);
     }
-    FocusIn(to, reason);
   }
 
   void Press(const std::string& name) {
@@ -195,52 +221,39 @@ class ModelWindow : public WindowCalls {
       case KeyAction::Toolkit:
         break;
       default:
-        throw std::invalid_argument("the model moves no caret by " + name);
+        throw std::invalid_argument("the double moves no caret by " + name);
     }
     // The toolkit's own keys of a field.
-    ASSERT_TRUE(IsField(focus_)) << name;
-    Field& field = FieldOf(focus_);
+    const auto field = EditFieldOf(focus_);
+    ASSERT_TRUE(field.has_value()) << name;
+    Field& f = Of(*field);
     if (name == "ctrl+v" || name == "shift+Insert") {
-      Insert(InsertionWay::Pasted, clipboard_);
+      CarryOut(*field, behaviour_.PasteAsked(*field, PasteSource::Clipboard));
     } else if (name == "ctrl+a") {
-      SetSelection(field, {0, field.text.size()});
+      f.Select(0, f.text.size());
     } else if (name == "ctrl+z") {
-      std::swap(field.text, field.undoText);
-      field.selection = field.undoSelection;
-      field.typing = false;
-      TextChanged(field, false);
+      ASSERT_TRUE(f.undo.has_value()) << "nothing to undo";
+      auto [text, caret] = *std::exchange(f.undo, std::nullopt);
+      f.text = std::move(text);
+      f.Select(caret, caret);
+      TextChanged(*field);
     } else {
-      FAIL() << "the model has no key " << name;
+      FAIL() << "the double has no key " << name;
     }
   }
 
-  void Insert(InsertionWay way, const std::u16string& text, std::size_t dropPlace = 0) {
-    Field& field = FieldOf(focus_);
-    const Selection selection{std::min(field.selection.start, field.selection.end),
-                              std::max(field.selection.start, field.selection.end)};
-    const auto commands =
-        OnInsertion(way, std::u16string_view(text), field.text.size(), selection, dropPlace);
-    if (commands.refuse != Refusal::None) {
-      const char* message = RefusalMessage(commands.refuse);
-      tip_.assign(message, message + std::char_traits<char>::length(message));
-      return;
-    }
-    if (!commands.Changes()) return;
-    const bool typed = way == InsertionWay::Typed;
-    if (!typed || !field.typing) {
-      field.undoText = field.text;
-      field.undoSelection = field.selection;
-    }
-    field.typing = typed;
-    field.text.replace(commands.replaced.start, commands.replaced.end - commands.replaced.start,
-                       commands.text);
-    const std::size_t caret = commands.replaced.start + commands.text.size();
-    SetSelection(field, {caret, caret});
-    TextChanged(field, false);
+  // A character typed: the toolkit's own insertion, where the rule lets it.
+  void Insert(InsertionWay way, const std::u16string& text) {
+    const EditField field = *EditFieldOf(focus_);
+    const FieldCommands commands =
+        behaviour_.Insert(field, way, std::u16string_view(text), View(field));
+    if (!commands.letTheToolkitInsert && commands.replaced) FAIL() << "a typed character changed";
+    CarryOut(field, commands, text);
   }
 
+  FieldBehaviour behaviour_{UndoHistory::ToolkitBound};
   std::array<Field, 4> fields_;
-  Control focus_ = kFirstFocus;
+  Control focus_;
   std::u16string clipboard_;
   std::u16string tip_;
 };
@@ -248,7 +261,7 @@ class ModelWindow : public WindowCalls {
 TEST(FieldScenarios, TheWindowsRulesDoWhatTheTableSays) {
   const std::vector<Scenario> scenarios = ReadScenarios(DUNMERE_FIELD_SCENARIOS);
   ASSERT_GE(scenarios.size(), 8u);
-  ModelWindow window;
+  WindowDouble window;
   int expectations = 0;
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.title);

@@ -325,9 +325,9 @@ TEST(Focus, WhatEachKeyDoes) {
     KeyResponse response;
   };
   const Case cases[] = {
-      {MillimetreInput, {Key::Tab}, {KeyAction::Focus, MilResult, true}},
+      {MillimetreInput, {Key::Tab}, {KeyAction::Focus, MilResult}},
       {MillimetreInput, {Key::Tab, true}, {KeyAction::Focus, CloseButton}},
-      {CloseButton, {Key::Tab}, {KeyAction::Focus, MillimetreInput, true}},
+      {CloseButton, {Key::Tab}, {KeyAction::Focus, MillimetreInput}},
       {MillimetreInput, {Key::Tab, false, true}, {KeyAction::Nothing}},  // Ctrl+Tab
       {MillimetreInput, {Key::Tab, true, true}, {KeyAction::Nothing}},   // Ctrl+Shift+Tab
       {MmToMilButton,
@@ -344,8 +344,8 @@ TEST(Focus, WhatEachKeyDoes) {
       {MmToMilButton, {Key::Right}, {KeyAction::Focus, MmToMilGroup}},
       {MmToMilGroup, {Key::Down}, {KeyAction::Focus, AboutButton}},
       {AboutButton, {Key::Left}, {KeyAction::Focus, MmToMilGroup}},
-      {CloseButton, {Key::Down}, {KeyAction::Focus, MillimetreInput, true}},  // wrapping
-      {MmToMilButton, {Key::Up}, {KeyAction::Focus, MilResult, true}},
+      {CloseButton, {Key::Down}, {KeyAction::Focus, MillimetreInput}},  // wrapping
+      {MmToMilButton, {Key::Up}, {KeyAction::Focus, MilResult}},
       {MilInput, {Key::Left}, {KeyAction::Toolkit}},  // in a field the caret moves
       {MilInput, {Key::Up}, {KeyAction::CaretBackward}},
       {MilInput, {Key::Down, true}, {KeyAction::CaretForward}},
@@ -362,7 +362,6 @@ TEST(Focus, WhatEachKeyDoes) {
         << " ctrl " << c.key.control << " alt " << c.key.alt;
     if (c.response.action == KeyAction::Focus) {
       EXPECT_EQ(response.target, c.response.target) << Definition(c.focused).name;
-      EXPECT_EQ(response.selectsText, c.response.selectsText) << Definition(c.focused).name;
     }
   }
 }
