@@ -123,6 +123,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), tip_(new FieldTip(thi
   numberFields_[static_cast<std::size_t>(*EditFieldOf(kFirstFocus))]->TakeFirstFocus();
 }
 
+MainWindow::~MainWindow() { delete scrollArea_; }
+
 void MainWindow::CreateControls(QWidget* page, const WindowLayout& layout) {
   for (const ControlDefinition& control : kControls) {
     QWidget* widget = CreateControl(control, control.parent ? Widget(*control.parent) : page);

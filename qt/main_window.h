@@ -29,6 +29,9 @@ class MainWindow : public QWidget,
 
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  // The controls go first: a field that loses the focus as it goes still
+  // tells the fields' behaviour and the tip.
+  ~MainWindow() override;
 
   // The calls that the handlers make.
   std::string Text(EditField field) const override;

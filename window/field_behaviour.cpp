@@ -1,12 +1,13 @@
 #include "field_behaviour.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dunmere {
 
 TipCommand FieldBehaviour::Show(EditField field, TipCause cause, Refusal refusal) {
   tip_ = ShownTip{field, cause};
-  return {TipCommand::Do::Show, cause, refusal, kTipMilliseconds};
+  return {TipCommand::Do::Show, refusal, kTipMilliseconds};
 }
 
 TipCommand FieldBehaviour::Hide(EditField field, std::initializer_list<TipCause> causes) {
@@ -71,34 +72,27 @@ FieldCommands FieldBehaviour::Insert(EditField field, InsertionWay way,
 // follows it, the latest of them.
 FieldCommands FieldBehaviour::PasteAsked(EditField field, PasteSource source, std::size_t place) {
   Field& state = State(field);
-  const Paste paste{
-      source == PasteSource::Selection ? InsertionWay::PastedAtPointer : InsertionWay::Pasted,
-      place};
   FieldCommands commands;
   if (state.reading) {
-    state.waiting = paste;
-    state.waitingSource = source;
+    state.waiting = Paste{source, place};
     return commands;
   }
-  state.reading = true;
-  state.current = paste;
+  state.reading = Paste{source, place};
   commands.read = source;
   return commands;
 }
 
 FieldBehaviour::Paste FieldBehaviour::EndRead(EditField field) {
-  Field& state = State(field);
-  state.reading = false;
-  return state.current;
+  // (A read that no paste asked for is taken as the clipboard's.)
+  return std::exchange(State(field).reading, std::nullopt)
+      .value_or(Paste{PasteSource::Clipboard, 0});
 }
 
 FieldCommands FieldBehaviour::NextRead(EditField field, FieldCommands commands) {
   Field& state = State(field);
   if (!state.waiting) return commands;
-  state.reading = true;
-  state.current = *state.waiting;
-  state.waiting.reset();
-  commands.read = state.waitingSource;
+  state.reading = std::exchange(state.waiting, std::nullopt);
+  commands.read = state.reading->source;
   return commands;
 }
 

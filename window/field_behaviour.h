@@ -119,7 +119,6 @@ struct InsertionOutcome {
 struct TipCommand {
   enum class Do : std::uint8_t { Keep, Show, Hide };
   Do what = Do::Keep;
-  TipCause cause = TipCause::Focus;
   // Why a text was not taken; for Refusal::None the field's whole text.
   Refusal refusal = Refusal::None;
   // It goes after this long, where the desktop gives no time of its own
@@ -197,8 +196,8 @@ class FieldBehaviour {
     const Paste paste = EndRead(field);
     const std::size_t place = paste.place < view.length ? paste.place : view.length;
     return NextRead(field, refused != Refusal::None
-                               ? Insert(field, paste.way, InsertionOutcome{refused}, view)
-                               : Insert(field, paste.way, text, view, place));
+                               ? Insert(field, paste.Way(), InsertionOutcome{refused}, view)
+                               : Insert(field, paste.Way(), text, view, place));
   }
 
   // The program wrote the field's text (a conversion's result).
@@ -228,16 +227,18 @@ class FieldBehaviour {
  private:
   enum class Edit : std::uint8_t { None, Typing, Insertion };
   struct Paste {
-    InsertionWay way;
-    std::size_t place;
+    PasteSource source;
+    std::size_t place;  // for the middle button, where the pointer was
+    InsertionWay Way() const {
+      return source == PasteSource::Selection ? InsertionWay::PastedAtPointer
+                                              : InsertionWay::Pasted;
+    }
   };
   struct Field {
     Edit lastEdit = Edit::None;
     std::size_t historySteps = 0;
-    bool reading = false;
-    Paste current{InsertionWay::Pasted, 0};  // the paste being read
-    std::optional<Paste> waiting;            // asked for while one was read
-    PasteSource waitingSource = PasteSource::Clipboard;
+    std::optional<Paste> reading;  // the paste being read
+    std::optional<Paste> waiting;  // asked for while one was read
   };
 
   Field& State(EditField field) { return fields_[static_cast<std::size_t>(field)]; }

@@ -13,8 +13,8 @@ namespace {
 constexpr EditField kInput = EditField::MillimetreInput;
 constexpr EditField kResult = EditField::MilResult;
 
-constexpr TipCommand Shown(TipCause cause, Refusal refusal = Refusal::None) {
-  return {TipCommand::Do::Show, cause, refusal, kTipMilliseconds};
+constexpr TipCommand Shown(Refusal refusal = Refusal::None) {
+  return {TipCommand::Do::Show, refusal, kTipMilliseconds};
 }
 constexpr TipCommand kHidden{TipCommand::Do::Hide};
 constexpr TipCommand kKept{};
@@ -34,7 +34,10 @@ TEST(FieldBehaviour, TheFocusSelectsByItsReasonAndShowsACutNumberWhole) {
     FieldBehaviour fields(UndoHistory::ToolkitBound);
     const FieldCommands cut = fields.FocusIn(kResult, c.reason, true);
     EXPECT_EQ(cut.selectAll, c.selectAll);
-    EXPECT_EQ(cut.tip, c.tip ? Shown(TipCause::Focus) : kKept);
+    EXPECT_EQ(cut.tip, c.tip ? Shown() : kKept);
+    if (c.tip) {
+      EXPECT_EQ(fields.Tip(), (FieldBehaviour::ShownTip{kResult, TipCause::Focus}));
+    }
     EXPECT_EQ(fields.FocusIn(kInput, c.reason, false).tip, kKept) << "a number that fits";
   }
 }
@@ -52,7 +55,8 @@ TEST(FieldBehaviour, OneTipAtATimeEachGoingByWhatBroughtIt) {
   FieldBehaviour fields(UndoHistory::ToolkitBound);
   EXPECT_EQ(fields.PointerEnters(kResult).restAfter, kTipDelayMilliseconds);
   EXPECT_EQ(fields.PointerRests(kResult, false).tip, kKept) << "a number that fits";
-  EXPECT_EQ(fields.PointerRests(kResult, true).tip, Shown(TipCause::Pointer));
+  EXPECT_EQ(fields.PointerRests(kResult, true).tip, Shown());
+  EXPECT_EQ(fields.Tip(), (FieldBehaviour::ShownTip{kResult, TipCause::Pointer}));
   // The focus leaving a field keeps the pointer's tip; the pointer leaving takes it.
   EXPECT_EQ(fields.FocusOut(kResult, FocusLoss::ToAnotherControl).tip, kKept);
   EXPECT_EQ(fields.PointerLeaves(kInput).tip, kKept) << "another field's";
@@ -63,7 +67,7 @@ TEST(FieldBehaviour, OneTipAtATimeEachGoingByWhatBroughtIt) {
   fields.FocusIn(kInput, FocusReason::Click, false);
   EXPECT_EQ(
       fields.Insert(kInput, InsertionWay::Pasted, std::u16string_view(u"1\t2"), {1, {0, 1}}).tip,
-      Shown(TipCause::Refusal, Refusal::Tab));
+      Shown(Refusal::Tab));
   EXPECT_EQ(fields.PointerLeaves(kInput).tip, kKept);
   EXPECT_EQ(fields.Tip(), (FieldBehaviour::ShownTip{kInput, TipCause::Refusal}));
   EXPECT_EQ(fields.FocusOut(kInput, FocusLoss::WithTheWindow).tip, kHidden);
@@ -158,7 +162,7 @@ TEST(FieldBehaviour, ATextTooLongIsRefusedWholeWithItsTip) {
   const FieldCommands dropped =
       fields.Insert(kInput, InsertionWay::Dropped, std::u16string_view(two), full, 3);
   EXPECT_FALSE(dropped.replaced.has_value());
-  EXPECT_EQ(dropped.tip, Shown(TipCause::Refusal, Refusal::TooLong));
+  EXPECT_EQ(dropped.tip, Shown(Refusal::TooLong));
 }
 
 TEST(FieldBehaviour, TypingIsOneUndoStepAndAnyOtherInsertionOneOfItsOwn) {
@@ -206,7 +210,7 @@ TEST(FieldBehaviour, APasteAskedForDuringAReadFollowsIt) {
   const FieldView grown{static_cast<std::size_t>(kMaxFieldLength) - 1, {3, 3}};
   const FieldCommands first =
       fields.PasteRead(kInput, Refusal::None, std::u16string_view(read), grown);
-  EXPECT_EQ(first.tip, Shown(TipCause::Refusal, Refusal::TooLong));
+  EXPECT_EQ(first.tip, Shown(Refusal::TooLong));
   EXPECT_EQ(first.read, PasteSource::Selection) << "the latest asked for";
   // The middle button's paste goes in where the pointer was, beside the selection.
   const FieldCommands second =
@@ -216,7 +220,7 @@ TEST(FieldBehaviour, APasteAskedForDuringAReadFollowsIt) {
   // A refusal found as it was read stays one.
   fields.PasteAsked(kInput, PasteSource::Clipboard);
   EXPECT_EQ(fields.PasteRead(kInput, Refusal::Nul, std::u16string_view(), {0, {0, 0}}).tip,
-            Shown(TipCause::Refusal, Refusal::Nul));
+            Shown(Refusal::Nul));
   EXPECT_EQ(fields.PasteAsked(kInput, PasteSource::Clipboard).read, PasteSource::Clipboard);
 }
 

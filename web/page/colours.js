@@ -5,19 +5,24 @@ import { takeJson, wasm } from "./module.js";
 
 const form = document.getElementById("form");
 
-export function paintColours() {
-  // Both read in one style pass: the probes go in together.
-  const probes = ["ButtonFace", "ButtonText"].map((css) => {
-    const probe = document.createElement("span");
-    probe.style.color = css;
-    return probe;
-  });
-  document.body.append(...probes);
-  const [formColour, textColour] = probes.map((probe) => {
-    const [r, g, b] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+// The desktop's form and text colours (0xRRGGBB), both read from one probe.
+export function desktopColours() {
+  const probe = document.createElement("span");
+  probe.style.color = "ButtonText";
+  probe.style.backgroundColor = "ButtonFace";
+  document.body.append(probe);
+  const style = getComputedStyle(probe);
+  const [textColour, formColour] = [style.color, style.backgroundColor].map((css) => {
+    const [r, g, b] = css.match(/\d+/g).map(Number);
     return (r << 16) | (g << 8) | b;
   });
-  for (const probe of probes) probe.remove();
+  probe.remove();
+  return { formColour, textColour };
+}
+
+// Each role's colours from the desktop's; read before the page's layout is
+// written, they cost no style pass of their own.
+export function paintColours({ formColour, textColour } = desktopColours()) {
   const hex = (colour) => `#${colour.toString(16).padStart(6, "0")}`;
   const roles = new Set(description.controls.map((control) => control.colour));
   for (const role of roles) {

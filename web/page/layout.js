@@ -9,21 +9,9 @@ import { setInt32, takeJson, textAt, wasm } from "./module.js";
 const form = document.getElementById("form");
 export const canvas = document.createElement("canvas").getContext("2d");
 
-// The first of the definition's faces that the browser has, and the
-// generic family after it: the face the browser would draw in, named
-// alone, so that no font is looked up again and again for a face that
-// is not there (each size of each face is looked up anew).
-export const faces = (() => {
-  const sample = "mm => mil 0.254";
-  const widthIn = (family) => {
-    canvas.font = `72px ${family}`;
-    return canvas.measureText(sample).width;
-  };
-  const generic = ["monospace", "serif"].map((family) => [family, widthIn(family)]);
-  const found = description.faces.find((face) =>
-    generic.every(([family, width]) => widthIn(`"${face}", ${family}`) !== width));
-  return found ? `"${found}", ${description.genericFamily}` : description.genericFamily;
-})();
+// The definition's faces, then the generic family: the browser draws in
+// the first it has.
+export const faces = `${description.faces.map((face) => `"${face}"`).join(", ")}, ${description.genericFamily}`;
 export const cssFont = (height, bold) => `${bold ? "bold " : ""}${-height}px ${faces}`;
 
 // A caption as the page draws it, measured on a probe in the window: in
@@ -175,10 +163,10 @@ function fitToScreen() {
 // user's settings, which lays nothing out before the browser does; then
 // again only where that was not so, and as the page changes.
 export function startLayout() {
+  const first = room(innerWidth, innerHeight);
   // In a font smaller than any least size a user sets.
   settings.style.font = cssFont(-9, false);
   form.append(probe, settings);
-  const first = room(innerWidth, innerHeight);
   laidOutRoom = first.across;
   layOut(first);
   // A mouse plugged into a tablet, or taken away: the window as the pointer has it.

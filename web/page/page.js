@@ -3,7 +3,7 @@
 // does, what a field does and what a click runs, and whose handlers run the
 // commands. The page draws, measures and carries out what the module answers.
 import { closeWindow, showBox, wireBox } from "./box.js";
-import { paintColours } from "./colours.js";
+import { desktopColours, paintColours } from "./colours.js";
 import { controls } from "./controls.js";
 import { description } from "./description.js";
 import { fieldCalls, focusControl, wireField } from "./fields.js";
@@ -131,14 +131,33 @@ function build() {
 }
 
 // The window, once the module is there.
-function start() {
+// The start goes on in a task of its own, ahead of others where the
+// browser lets it (scheduler.yield), so that no task of it is long, even on
+// a slow phone, and nothing keeps a tap waiting.
+const nextTask = () => globalThis.scheduler?.yield ? scheduler.yield() : new Promise((resolve) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = resolve;
+  channel.port2.postMessage(null);
+});
+
+async function start() {
   wasm.dunmere_load_separator();
   addEventListener("languagechange", () => wasm.dunmere_load_separator());
   build();
-  startLayout();
-  paintColours();
-  matchMedia("(prefers-color-scheme: dark)").addEventListener("change", paintColours);
+  // Not drawn before it is laid out, should the browser draw in between.
+  form.style.opacity = "0";
+  await nextTask();
+  // What the rest reads of the page (the desktop's colours; the first
+  // focus, which measures its field for a tip), it reads before it writes
+  // the window's layout, so that it lays the page out once. The
+  // definition's start texts fit their fields at any size: the first focus
+  // shows no tip, measured before the layout or after.
+  const colours = desktopColours();
   focusControl(description.firstFocus, "Start");
+  startLayout();
+  paintColours(colours);
+  matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => paintColours());
+  form.style.opacity = "";
   form.dataset.ready = "true";
   if ("serviceWorker" in navigator && isSecureContext) {
     // The worker that keeps the page looks for a new version at once, in
