@@ -251,18 +251,12 @@ bool NumberField::CarryOut(const FieldCommands& commands, QStringView text, bool
   // beginning itself; restAfter: it says when the pointer has rested, by
   // QEvent::ToolTip, after the style's delay for tooltips.)
   if (commands.read) Read(*commands.read);
-  switch (commands.tip.what) {
-    case TipCommand::Do::Show:
-      tip_.Show(
-          edit_,
-          commands.tip.refusal == Refusal::None ? edit_->text() : RefusalTip(commands.tip.refusal),
-          commands.tip.milliseconds, [this] { CarryOut(behaviour_.TipExpired(field_)); });
-      break;
-    case TipCommand::Do::Hide:
-      tip_.Hide();
-      break;
-    case TipCommand::Do::Keep:
-      break;
+  if (commands.tip.what == TipCommand::Do::Show) {
+    const Refusal refusal = commands.tip.refusal;
+    tip_.Show(edit_, refusal == Refusal::None ? edit_->text() : RefusalTip(refusal),
+              commands.tip.milliseconds, [this] { CarryOut(behaviour_.TipExpired(field_)); });
+  } else if (commands.tip.what == TipCommand::Do::Hide) {
+    tip_.Hide();
   }
   return toolkitInserts;
 }

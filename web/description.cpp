@@ -34,10 +34,13 @@ constexpr bool EveryValueInOrder(const NamedValues<Enum, N>& named, Enum last) {
   return static_cast<std::size_t>(last) + 1 == N;
 }
 
-constexpr NamedValues<ControlKind, 4> kKinds{{{"GroupBox", ControlKind::GroupBox},
-                                              {"Label", ControlKind::Label},
-                                              {"Edit", ControlKind::Edit},
-                                              {"Button", ControlKind::Button}}};
+// A value under its own name: the name cannot stand for another value.
+#define DUNMERE_NAMED(Enum, value) \
+  std::pair { #value, Enum::value }
+
+constexpr NamedValues<ControlKind, 4> kKinds{
+    {DUNMERE_NAMED(ControlKind, GroupBox), DUNMERE_NAMED(ControlKind, Label),
+     DUNMERE_NAMED(ControlKind, Edit), DUNMERE_NAMED(ControlKind, Button)}};
 static_assert(EveryValueInOrder(kKinds, ControlKind::Button));
 
 // By the names of the browser's KeyboardEvent.key, but for the two that
@@ -56,45 +59,38 @@ constexpr NamedValues<Key, 12> kKeys{{{"Tab", Key::Tab},
                                       {"Other", Key::Other}}};
 static_assert(EveryValueInOrder(kKeys, Key::Other));
 
-constexpr NamedValues<KeyAction, 6> kActions{{{"Toolkit", KeyAction::Toolkit},
-                                              {"Nothing", KeyAction::Nothing},
-                                              {"Press", KeyAction::Press},
-                                              {"Focus", KeyAction::Focus},
-                                              {"CaretBackward", KeyAction::CaretBackward},
-                                              {"CaretForward", KeyAction::CaretForward}}};
+constexpr NamedValues<KeyAction, 6> kActions{
+    {DUNMERE_NAMED(KeyAction, Toolkit), DUNMERE_NAMED(KeyAction, Nothing),
+     DUNMERE_NAMED(KeyAction, Press), DUNMERE_NAMED(KeyAction, Focus),
+     DUNMERE_NAMED(KeyAction, CaretBackward), DUNMERE_NAMED(KeyAction, CaretForward)}};
 static_assert(EveryValueInOrder(kActions, KeyAction::CaretForward));
 
-// The field behaviour's events, by their names.
-constexpr NamedValues<FocusReason, 5> kFocusReasons{{{"Key", FocusReason::Key},
-                                                     {"Click", FocusReason::Click},
-                                                     {"Start", FocusReason::Start},
-                                                     {"Drop", FocusReason::Drop},
-                                                     {"Restored", FocusReason::Restored}}};
+// The field behaviour's events.
+constexpr NamedValues<FocusReason, 5> kFocusReasons{
+    {DUNMERE_NAMED(FocusReason, Key), DUNMERE_NAMED(FocusReason, Click),
+     DUNMERE_NAMED(FocusReason, Start), DUNMERE_NAMED(FocusReason, Drop),
+     DUNMERE_NAMED(FocusReason, Restored)}};
 static_assert(EveryValueInOrder(kFocusReasons, FocusReason::Restored));
 
-constexpr NamedValues<FocusLoss, 3> kFocusLosses{{{"ToAnotherControl", FocusLoss::ToAnotherControl},
-                                                  {"WithTheWindow", FocusLoss::WithTheWindow},
-                                                  {"ToItsMenu", FocusLoss::ToItsMenu}}};
+constexpr NamedValues<FocusLoss, 3> kFocusLosses{{DUNMERE_NAMED(FocusLoss, ToAnotherControl),
+                                                  DUNMERE_NAMED(FocusLoss, WithTheWindow),
+                                                  DUNMERE_NAMED(FocusLoss, ToItsMenu)}};
 static_assert(EveryValueInOrder(kFocusLosses, FocusLoss::ToItsMenu));
 
 constexpr NamedValues<InsertionWay, 5> kInsertionWays{
-    {{"Typed", InsertionWay::Typed},
-     {"Pasted", InsertionWay::Pasted},
-     {"PastedAtPointer", InsertionWay::PastedAtPointer},
-     {"Dropped", InsertionWay::Dropped},
-     {"Composed", InsertionWay::Composed}}};
+    {DUNMERE_NAMED(InsertionWay, Typed), DUNMERE_NAMED(InsertionWay, Pasted),
+     DUNMERE_NAMED(InsertionWay, PastedAtPointer), DUNMERE_NAMED(InsertionWay, Dropped),
+     DUNMERE_NAMED(InsertionWay, Composed)}};
 static_assert(EveryValueInOrder(kInsertionWays, InsertionWay::Composed));
 
-constexpr NamedValues<FieldEvent, 9> kFieldEvents{{{"FocusIn", FieldEvent::FocusIn},
-                                                   {"FocusOut", FieldEvent::FocusOut},
-                                                   {"ProgramWrote", FieldEvent::ProgramWrote},
-                                                   {"TextChanged", FieldEvent::TextChanged},
-                                                   {"DoubleClicked", FieldEvent::DoubleClicked},
-                                                   {"PointerEnters", FieldEvent::PointerEnters},
-                                                   {"PointerRests", FieldEvent::PointerRests},
-                                                   {"PointerLeaves", FieldEvent::PointerLeaves},
-                                                   {"TipExpired", FieldEvent::TipExpired}}};
+constexpr NamedValues<FieldEvent, 9> kFieldEvents{
+    {DUNMERE_NAMED(FieldEvent, FocusIn), DUNMERE_NAMED(FieldEvent, FocusOut),
+     DUNMERE_NAMED(FieldEvent, ProgramWrote), DUNMERE_NAMED(FieldEvent, TextChanged),
+     DUNMERE_NAMED(FieldEvent, DoubleClicked), DUNMERE_NAMED(FieldEvent, PointerEnters),
+     DUNMERE_NAMED(FieldEvent, PointerRests), DUNMERE_NAMED(FieldEvent, PointerLeaves),
+     DUNMERE_NAMED(FieldEvent, TipExpired)}};
 static_assert(EveryValueInOrder(kFieldEvents, FieldEvent::TipExpired));
+#undef DUNMERE_NAMED
 
 template <class Enum, std::size_t N>
 void Write(Json& json, const NamedValues<Enum, N>& named) {
