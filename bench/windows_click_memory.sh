@@ -27,15 +27,27 @@ trap "kill \$wm 2>/dev/null || true; remove_wine_prefix" EXIT
 
 # measure NAME PROGRAM TITLE: clicks where dunmere.exe has "mm => mil" in PROGRAM.
 measure() {
-  local name=$1 program=$2 title=$3 pid window x y ticks settled=0
+  local name=$1 program=$2 title=$3 pid window x y ticks settled=0 result
   wine "$program" &
-  wait_until "the $name window" eval "xdotool search --onlyvisible --name \"^$title\$\" >/dev/null"
-  window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+  # The window of that title with a size (the application of dunmere.exe
+  # has one too, of none, for its taskbar entry).
+  shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      if ((WIDTH > 100)); then window=$id; return 0; fi
+    done
+    return 1
+  }
+  wait_until "the $name window" shown
   xdotool windowmove --sync "$window" 0 0 2>/dev/null || true
   sleep 1
-  pid=$(pgrep -f "$(basename "$program")" | head -n 1)
-  # The client area'"'"'s origin, then the button'"'"'s centre at 96 dpi.
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # (Its window names the process: the command line of this script, which
+  # names the program too, could be taken for it.)
+  pid=$(xdotool getwindowpid "$window")
+  # The client area (the X window, the frame being the window manager'"'"'s),
+  # then the button'"'"'s centre at 96 dpi.
+  read -r X Y < <(xwininfo -id "$window" | awk "/Absolute upper-left X/ {x = \$NF} /Absolute upper-left Y/ {print x, \$NF}")
   x=$((X + 56 + 37)) y=$((Y + 136 + 12))
   ticks() { awk "{print \$14 + \$15}" "/proc/$pid/stat"; }
   at_rest() {
@@ -49,13 +61,18 @@ measure() {
   for ((sent = 1000; sent <= clicks; sent += 1000)); do
     xdotool click --repeat 1000 --delay 0 1
     wait_until "the $name window to handle its clicks" at_rest
+    # The clicks convert: the result is the one a click writes.
+    if ((sent == 1000)) && [[ $name == dunmere.exe ]]; then
+      result=$(wine_answer "$build/bin/win32_probe.exe" texts | sed -n 2p)
+      [[ $result == 39.3700787401575 ]] || { echo "the clicks missed mm => mil: the result reads $result" >&2; exit 1; }
+    fi
     if ((sent == 20000)); then settled=$(awk "/^VmRSS/ {print \$2}" "/proc/$pid/status"); fi
   done
   local end
   end=$(awk "/^VmRSS/ {print \$2}" "/proc/$pid/status")
   printf "%-12s resident %+6d kB from 20000 to %d clicks (%d kB after 20000)\n" \
     "$name" $((end - settled)) "$clicks" "$settled"
-  xdotool key --window "$window" alt+F4 2>/dev/null || kill "$pid"
+  kill "$pid"
   wait_for_exit "$pid" "the $name window to close"
 }
 measure dunmere.exe "$build/bin/dunmere.exe" Dunmere
