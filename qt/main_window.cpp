@@ -123,7 +123,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), tip_(new FieldTip(thi
   numberFields_[static_cast<std::size_t>(*EditFieldOf(kFirstFocus))]->TakeFirstFocus();
 }
 
-MainWindow::~MainWindow() { delete scrollArea_; }
+MainWindow::~MainWindow() {
+  for (NumberField* field : numberFields_) field->Detach();
+}
 
 void MainWindow::CreateControls(QWidget* page, const WindowLayout& layout) {
   for (const ControlDefinition& control : kControls) {

@@ -29,8 +29,8 @@ class MainWindow : public QWidget,
 
  public:
   explicit MainWindow(QWidget* parent = nullptr);
-  // The controls go first: a field that loses the focus as it goes still
-  // tells the fields' behaviour and the tip.
+  // The fields let go of their line edits first, which go after the
+  // fields' behaviour and the tip.
   ~MainWindow() override;
 
   // The calls that the handlers make.

@@ -77,6 +77,11 @@ void NumberField::TakeFirstFocus() {
   CarryOut(behaviour_.FocusIn(field_, FocusReason::Start, Cut()));
 }
 
+void NumberField::Detach() {
+  edit_->removeEventFilter(this);
+  edit_->disconnect(this);
+}
+
 bool NumberField::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_ || edit_->isReadOnly()) return false;
   // Whatever the event does to the text, a selection is replaced whole.

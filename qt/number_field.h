@@ -35,6 +35,9 @@ class NumberField : public QObject {
   void Write(const QString& text);
   // The field is the window's first focus.
   void TakeFirstFocus();
+  // Lets go of the line edit before it goes: the events of its end (the
+  // focus leaving a widget in destruction) reach no rule.
+  void Detach();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
